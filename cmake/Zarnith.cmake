@@ -1,0 +1,34 @@
+# Helpers shared by every area of the build.
+
+# zarnith_test(<name> SOURCES ... LIBS ...)
+# One GoogleTest executable, run headless by ctest from the program folder.
+function(zarnith_test name)
+    cmake_parse_arguments(ZT "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ZT_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ZT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZARNITH_BIN_DIR})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+        TIMEOUT 600)
+endfunction()
+
+# zarnith_control(<Name> CORE_SOURCES ... LIBS ...)
+# A control: a static core (white-box tests link it) and the shared library a host
+# loads by program identifier. The shared library is registered after each build.
+function(zarnith_control name)
+    cmake_parse_arguments(ZC "" "" "CORE_SOURCES;ENTRY_SOURCES;LIBS" ${ARGN})
+    add_library(${name}_core STATIC ${ZC_CORE_SOURCES})
+    target_include_directories(${name}_core PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name}_core PUBLIC platform ${ZC_LIBS})
+    add_library(${name} SHARED ${ZC_ENTRY_SOURCES})
+    target_link_libraries(${name} PRIVATE ${name}_core)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+    if(TARGET regctl)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND $<TARGET_FILE:regctl> $<TARGET_FILE:${name}>
+            WORKING_DIRECTORY ${ZARNITH_BIN_DIR}
+            COMMENT "Registering ${name}")
+        add_dependencies(${name} regctl)
+    endif()
+endfunction()

@@ -1,0 +1,16 @@
+#include "game/startup/modMain.h"
+
+#include <QMainWindow>
+
+namespace modMain {
+
+void main() {
+    static QMainWindow* window = nullptr;
+    if (!window) {
+        window = new QMainWindow;
+        window->setWindowTitle(QStringLiteral("Zarnith"));
+    }
+    window->show();
+}
+
+} // namespace modMain

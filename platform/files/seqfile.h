@@ -1,0 +1,65 @@
+#pragma once
+// Sequential text files by file number, and the program folder.
+//
+// Every value is one line ended by CR LF. Numbers are written plainly with a period
+// as decimal separator; Booleans as "True"/"False"; strings as whole lines, so a
+// text holding a comma survives. Reading a number skips leading blanks and ends at a
+// blank, a comma or the end of the line; text that is no number raises the type
+// mismatch error (13), reading past the end error 62. Paths may use "\" as the
+// program writes them; they are turned into "/" at the file-system boundary.
+#include "platform/export.h"
+#include "platform/vb/types.h"
+
+#include <QString>
+
+namespace vb {
+
+enum class OpenMode { Input, Output, Append };
+
+// The folder of the executable, unless a test set another.
+PLATFORM_API QString ProgramFolder();
+PLATFORM_API void SetProgramFolder(const QString& folder);
+// "\" to "/" and a trailing blank dropped: the path as the file system takes it.
+PLATFORM_API QString NativePath(const QString& path);
+
+PLATFORM_API int FreeFile();
+PLATFORM_API void Open(const QString& path, OpenMode mode, int fileNumber);
+PLATFORM_API void Close(int fileNumber);
+PLATFORM_API void CloseAll();
+PLATFORM_API bool IsOpen(int fileNumber);
+PLATFORM_API bool Eof(int fileNumber);
+
+// Print #: one value, one line.
+PLATFORM_API void PrintText(int fileNumber, const QString& text);
+PLATFORM_API void Print(int fileNumber, const QString& value);
+PLATFORM_API void Print(int fileNumber, const char* value);
+PLATFORM_API void Print(int fileNumber, std::int64_t value);
+PLATFORM_API void Print(int fileNumber, double value);
+PLATFORM_API void Print(int fileNumber, float value);
+PLATFORM_API void Print(int fileNumber, bool value);
+inline void Print(int fileNumber, int value) { Print(fileNumber, static_cast<std::int64_t>(value)); }
+inline void Print(int fileNumber, Integer value) { Print(fileNumber, static_cast<std::int64_t>(value.value())); }
+inline void Print(int fileNumber, Long value) { Print(fileNumber, static_cast<std::int64_t>(value.value())); }
+inline void Print(int fileNumber, Byte value) { Print(fileNumber, static_cast<std::int64_t>(value.value())); }
+
+// Line Input #: the next whole line.
+PLATFORM_API QString LineInput(int fileNumber);
+// Input #: the next value, of the type of the target.
+PLATFORM_API void Input(int fileNumber, QString& value);
+PLATFORM_API void Input(int fileNumber, double& value);
+PLATFORM_API void Input(int fileNumber, float& value);
+PLATFORM_API void Input(int fileNumber, bool& value);
+PLATFORM_API void Input(int fileNumber, Integer& value);
+PLATFORM_API void Input(int fileNumber, Long& value);
+PLATFORM_API void Input(int fileNumber, Byte& value);
+// The line number (from 1) of the line read last: error messages name it.
+PLATFORM_API int LineNumber(int fileNumber);
+// The path a file number was opened with.
+PLATFORM_API QString FileName(int fileNumber);
+
+PLATFORM_API bool FileExists(const QString& path);
+PLATFORM_API bool FolderExists(const QString& path);
+// MkDir raises error 75 when the folder cannot be made (also when it exists).
+PLATFORM_API void MkDir(const QString& path);
+
+} // namespace vb

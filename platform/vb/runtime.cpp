@@ -1,0 +1,275 @@
+#include "platform/vb/runtime.h"
+#include "platform/vb/types.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace vb {
+
+namespace {
+std::uint32_t g_state = 0x50000; // the platform's state before any Randomize
+float g_last = 0.0f;
+std::optional<double> g_fixedNow;
+
+
+// Days since 0001-01-01 (proleptic Gregorian) for a valid y, m, d.
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 719162;
+}
+// Days from the start of the count to 1899-12-30, day 0 of an OLE date.
+const std::int64_t kDaysFrom0001ToOle = daysFromCivil(1899, 12, 30);
+
+void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    z += 719468 - 719162;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
+}
+// The day part of an OLE date: for negative dates the time counts away from day 0.
+std::int64_t dayPart(Date d) { return static_cast<std::int64_t>(std::trunc(d)); }
+int secondsOfDay(Date d) {
+    const double frac = std::fabs(d - std::trunc(d));
+    return static_cast<int>(std::llround(frac * 86400.0)) % 86400;
+}
+} // namespace
+
+float Rnd() {
+    g_state = (g_state * 1140671485u + 12820163u) & 0xFFFFFFu;
+    g_last = static_cast<float>(g_state) / 16777216.0f;
+    return g_last;
+}
+
+float Rnd(float n) {
+    if (n == 0.0f)
+        return g_last;
+    if (n < 0.0f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &n, sizeof bits);
+        g_state = (bits + (bits >> 24)) & 0xFFFFFFu;
+    }
+    return Rnd();
+}
+
+void Randomize(double seed) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &seed, sizeof bits);
+    const std::uint32_t hi = static_cast<std::uint32_t>(bits >> 32);
+    const std::uint32_t mix = ((hi & 0xFFFFu) ^ (hi >> 16)) << 8;
+    g_state = (g_state & 0xFF0000FFu) | (mix & 0x00FFFF00u);
+}
+
+void Randomize() { Randomize(static_cast<double>(Timer())); }
+std::uint32_t RndState() { return g_state; }
+void SetRndState(std::uint32_t state) { g_state = state & 0xFFFFFFu; }
+
+void SetFixedNow(double oleDate) { g_fixedNow = oleDate; }
+void ClearFixedNow() { g_fixedNow.reset(); }
+
+Date Now() {
+    if (g_fixedNow)
+        return *g_fixedNow;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return DateSerial(d.year(), d.month(), d.day()) + (t.msecsSinceStartOfDay() / 86400000.0);
+}
+
+Date Today() { return std::floor(Now()); }
+
+float Timer() {
+    if (g_fixedNow)
+        return static_cast<float>(secondsOfDay(*g_fixedNow));
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
+}
+
+bool IsValidYear(int year) { return year >= 100 && year <= 9999; }
+
+Date DateSerial(int year, int month, int day) {
+    // Roll months into years first, then add the days to the first of the month.
+    std::int64_t y = year;
+    std::int64_t m0 = month - 1;
+    y += (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
+    m0 = ((m0 % 12) + 12) % 12;
+    if (y < 100 || y > 9999)
+        raise(errInvalidProcedureCall);
+    const std::int64_t days = daysFromCivil(y, static_cast<unsigned>(m0 + 1), 1) + (day - 1);
+    const Date result = static_cast<double>(days - kDaysFrom0001ToOle);
+    if (Year(result) < 100 || Year(result) > 9999)
+        raise(errInvalidProcedureCall);
+    return result;
+}
+
+Date TimeSerial(int hour, int minute, int second) {
+    return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+int Year(Date d) {
+    int y, m, dd;
+    civilFromDays(dayPart(d) + kDaysFrom0001ToOle, y, m, dd);
+    return y;
+}
+int Month(Date d) {
+    int y, m, dd;
+    civilFromDays(dayPart(d) + kDaysFrom0001ToOle, y, m, dd);
+    return m;
+}
+int Day(Date d) {
+    int y, m, dd;
+    civilFromDays(dayPart(d) + kDaysFrom0001ToOle, y, m, dd);
+    return dd;
+}
+int Hour(Date d) { return secondsOfDay(d) / 3600; }
+int Minute(Date d) { return secondsOfDay(d) / 60 % 60; }
+int Second(Date d) { return secondsOfDay(d) % 60; }
+
+int Weekday(Date d, int firstDayOfWeek) {
+    if (firstDayOfWeek == vbUseSystemDayOfWeek)
+        firstDayOfWeek = vbSunday;
+    // 1899-12-30 was a Saturday (7 when Sunday is 1).
+    const std::int64_t sundayBased = (((dayPart(d) + 6) % 7) + 7) % 7 + 1;
+    return static_cast<int>((sundayBased - firstDayOfWeek + 7) % 7) + 1;
+}
+
+QString TimeText(Date d) {
+    const int s = secondsOfDay(d);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString FormatDate(Date d, const QString& pattern) {
+    QString out;
+    const int s = secondsOfDay(d);
+    for (int i = 0; i < pattern.size();) {
+        auto run = [&](QChar c) {
+            int n = 0;
+            while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+                ++n;
+            return n;
+        };
+        const QChar c = pattern[i].toLower();
+        int n = run(c);
+        auto pad = [&](int v, int width) { out += QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); };
+        if (c == 'y') {
+            if (n >= 4)
+                pad(Year(d), 4);
+            else
+                pad(Year(d) % 100, 2);
+        } else if (c == 'm') {
+            pad(Month(d), n >= 2 ? 2 : 1);
+        } else if (c == 'd') {
+            pad(Day(d), n >= 2 ? 2 : 1);
+        } else if (c == 'h') {
+            pad(s / 3600, n >= 2 ? 2 : 1);
+        } else if (c == 'n') {
+            pad(s / 60 % 60, n >= 2 ? 2 : 1);
+        } else if (c == 's') {
+            pad(s % 60, n >= 2 ? 2 : 1);
+        } else {
+            out += pattern[i];
+            n = 1;
+        }
+        i += n;
+    }
+    return out;
+}
+
+QString Format(double value, const QString& pattern) {
+    const int point = static_cast<int>(pattern.indexOf(QLatin1Char('.')));
+    const int intZeros = static_cast<int>(point < 0 ? pattern.count(QLatin1Char('0')) : pattern.left(point).count(QLatin1Char('0')));
+    const int decimals = point < 0 ? 0 : static_cast<int>(pattern.mid(point + 1).count(QLatin1Char('0')));
+    const double scale = std::pow(10.0, decimals);
+    // Format rounds halves away from zero.
+    const double scaled = std::round(std::fabs(value) * scale);
+    const bool negative = value < 0 && scaled != 0;
+    const long long whole = static_cast<long long>(scaled / scale);
+    const long long frac = static_cast<long long>(scaled - static_cast<double>(whole) * scale + 0.5);
+    QString text = QString::number(whole).rightJustified(std::max(intZeros, 1) == 0 ? 1 : intZeros, QLatin1Char('0'));
+    if (intZeros == 0 && whole == 0)
+        text.clear();
+    if (decimals > 0)
+        text += QLatin1Char('.') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString CStr(double value) {
+    if (value == 0)
+        return QStringLiteral("0");
+    for (int precision = 1; precision <= 15; ++precision) {
+        const QString s = QString::number(value, 'g', precision);
+        if (s.toDouble() == value || precision == 15) {
+            QString t = s.toUpper();
+            return t;
+        }
+    }
+    return QString::number(value);
+}
+
+QString Str(double value) { return value >= 0 ? QLatin1Char(' ') + CStr(value) : CStr(value); }
+
+double Val(const QString& text) {
+    QString s = text.trimmed();
+    int end = 0;
+    bool seenDigit = false, seenPoint = false, seenExp = false;
+    while (end < s.size()) {
+        const QChar c = s[end];
+        if (c.isDigit()) {
+            seenDigit = true;
+        } else if (c == '.' && !seenPoint && !seenExp) {
+            seenPoint = true;
+        } else if ((c == '-' || c == '+') && (end == 0 || s[end - 1].toLower() == 'e')) {
+        } else if ((c == 'e' || c == 'E') && seenDigit && !seenExp) {
+            seenExp = true;
+        } else {
+            break;
+        }
+        ++end;
+    }
+    bool ok = false;
+    while (end > 0) {
+        const double v = s.left(end).toDouble(&ok);
+        if (ok)
+            return v;
+        --end;
+    }
+    return 0.0;
+}
+
+QString Left(const QString& s, int n) {
+    if (n < 0)
+        raise(errInvalidProcedureCall);
+    return s.left(n);
+}
+QString Right(const QString& s, int n) {
+    if (n < 0)
+        raise(errInvalidProcedureCall);
+    return s.right(n);
+}
+QString Mid(const QString& s, int start, int length) {
+    if (start < 1)
+        raise(errInvalidProcedureCall);
+    return length < 0 ? s.mid(start - 1) : s.mid(start - 1, length);
+}
+int InStr(const QString& s, const QString& what, int start) {
+    if (start < 1)
+        raise(errInvalidProcedureCall);
+    if (start > s.size() + 1)
+        return 0;
+    return static_cast<int>(s.indexOf(what, start - 1)) + 1;
+}
+
+} // namespace vb

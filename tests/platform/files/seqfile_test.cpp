@@ -1,0 +1,107 @@
+#include "platform/files/seqfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+class SeqFile : public ::testing::Test {
+protected:
+    void TearDown() override { CloseAll(); }
+    QString path(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SeqFile, ValuesRoundTripOneLineEachWithCrLf) {
+    const QString f = path("a.qz");
+    Open(f, OpenMode::Output, 3);
+    Print(3, Integer(-12));
+    Print(3, Long(70000));
+    Print(3, Byte(255));
+    Print(3, 0.1);
+    Print(3, 1.25f);
+    Print(3, true);
+    Print(3, QStringLiteral("Port, Royal"));
+    Print(3, QString());
+    Close(3);
+
+    QFile raw(f);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), QByteArray("-12\r\n70000\r\n255\r\n0.1\r\n1.25\r\nTrue\r\nPort, Royal\r\n\r\n"));
+
+    Open(f, OpenMode::Input, 3);
+    Integer i;
+    Long l;
+    Byte b;
+    double d;
+    float s;
+    bool t;
+    QString name, empty;
+    Input(3, i);
+    Input(3, l);
+    Input(3, b);
+    Input(3, d);
+    Input(3, s);
+    Input(3, t);
+    Input(3, name);
+    Input(3, empty);
+    EXPECT_EQ(i, -12);
+    EXPECT_EQ(l, 70000);
+    EXPECT_EQ(b, 255);
+    EXPECT_EQ(d, 0.1);
+    EXPECT_EQ(s, 1.25f);
+    EXPECT_TRUE(t);
+    EXPECT_EQ(name, QStringLiteral("Port, Royal"));
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_TRUE(Eof(3));
+    EXPECT_EQ(LineNumber(3), 8);
+}
+
+TEST_F(SeqFile, ReadingErrors) {
+    const QString f = path("b.qz");
+    Open(f, OpenMode::Output, 1);
+    Print(1, QStringLiteral("abc"));
+    Print(1, QStringLiteral("  40000 , x"));
+    Close(1);
+    Open(f, OpenMode::Input, 1);
+    Integer i;
+    try {
+        Input(1, i);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errTypeMismatch);
+    }
+    EXPECT_THROW(Input(1, i), Error); // 40000 overflows an Integer
+    EXPECT_THROW(LineInput(1), Error);
+    try {
+        LineInput(1);
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errInputPastEndOfFile);
+    }
+    EXPECT_THROW(Open(f, OpenMode::Input, 1), Error); // already open
+    Close(1);
+    try {
+        Open(path("missing.qz"), OpenMode::Input, 1);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errFileNotFound);
+    }
+    EXPECT_THROW(Print(9, 1), Error); // not open
+}
+
+TEST_F(SeqFile, BackslashPathsAndTrailingBlank) {
+    QDir(dir.path()).mkdir(QStringLiteral("Names"));
+    QFile out(path("Names/X.txt"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("one\ntwo");
+    out.close();
+    Open(dir.path() + QStringLiteral("\\Names\\X.txt "), OpenMode::Input, 2);
+    EXPECT_EQ(LineInput(2), QStringLiteral("one"));
+    EXPECT_EQ(LineInput(2), QStringLiteral("two")); // last line without an end
+    EXPECT_TRUE(Eof(2));
+    Open(path("c.qz"), OpenMode::Append, 4);
+    EXPECT_EQ(FreeFile(), 1);
+    EXPECT_THROW(MkDir(dir.path()), Error);
+}

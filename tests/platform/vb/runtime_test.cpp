@@ -1,0 +1,76 @@
+#include "platform/vb/guard.h"
+#include "platform/ui/services.h"
+#include "platform/vb/runtime.h"
+#include "platform/vb/types.h"
+
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+TEST(VbRnd, ReproducesThePlatformSequence) {
+    SetRndState(0x50000);
+    // The platform's first three numbers after start without Randomize.
+    EXPECT_FLOAT_EQ(Rnd(), 0.7055475f);
+    EXPECT_FLOAT_EQ(Rnd(), 0.533424f);
+    EXPECT_FLOAT_EQ(Rnd(), 0.5795186f);
+    EXPECT_FLOAT_EQ(Rnd(0), 0.5795186f);
+}
+
+TEST(VbRnd, RandomizeMixesIntoTheStateInsteadOfResetting) {
+    SetRndState(0x123456);
+    Randomize(1000.0);
+    const auto a = RndState();
+    SetRndState(0x654321);
+    Randomize(1000.0);
+    const auto b = RndState();
+    EXPECT_NE(a, b); // the same seed on different states gives different worlds
+    EXPECT_EQ(a & 0xFF0000FFu, 0x123456u & 0xFF0000FFu);
+    // Rnd(negative) resets: the same number twice gives the same sequence.
+    Rnd(-3.0f);
+    const float x = Rnd();
+    Rnd(-3.0f);
+    EXPECT_EQ(Rnd(), x);
+}
+
+TEST(VbDates, SerialsWeekdaysAndFormats) {
+    EXPECT_EQ(DateSerial(1899, 12, 30), 0.0);
+    EXPECT_EQ(DateSerial(2000, 1, 1), 36526.0);
+    EXPECT_EQ(DateSerial(2024, 13, 1), DateSerial(2025, 1, 1));
+    EXPECT_EQ(DateSerial(2024, 3, 0), DateSerial(2024, 2, 29));
+    EXPECT_EQ(Weekday(DateSerial(2026, 12, 12)), vbSaturday);
+    EXPECT_EQ(Weekday(DateSerial(2026, 12, 14), vbMonday), 1);
+    const Date d = DateSerial(1999, 7, 4) + TimeSerial(13, 5, 9);
+    EXPECT_EQ(Year(d), 1999);
+    EXPECT_EQ(Month(d), 7);
+    EXPECT_EQ(Day(d), 4);
+    EXPECT_EQ(FormatDate(d, QStringLiteral("yyyy-mm-dd")), QStringLiteral("1999-07-04"));
+    EXPECT_EQ(TimeText(d), QStringLiteral("13:05:09"));
+    EXPECT_THROW(DateSerial(99, 1, 1), Error);
+    EXPECT_THROW(DateSerial(10000, 1, 1), Error);
+}
+
+TEST(VbFormat, NumberPatterns) {
+    struct Case {
+        double v;
+        const char* pattern;
+        const char* out;
+    } cases[] = {{5, "00", "05"}, {12, "00", "12"}, {123, "00", "123"}, {7, "000", "007"},
+                 {3.14159, "000.00", "003.14"}, {2.005, "000.00", "002.01"}, {-4.5, "00", "-05"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Format(c.v, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.out)) << c.v << c.pattern;
+    EXPECT_EQ(CStr(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(CStr(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(Str(3), QStringLiteral(" 3"));
+    EXPECT_EQ(Val(QStringLiteral("  12.5abc")), 12.5);
+    EXPECT_EQ(InStr(QStringLiteral("abcabc"), QStringLiteral("c"), 4), 6);
+}
+
+TEST(VbGuard, ShowsTheErrorAndKeepsRunning) {
+    ui::Recorder rec;
+    const bool ok = Guard([] { Integer i = 32767; ++i; });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].prompt, QStringLiteral("Run-time error '6':\n\nOverflow"));
+    EXPECT_EQ(rec.boxes[0].buttons & 0x70, ui::vbCritical);
+    EXPECT_TRUE(Guard([] {}));
+}

@@ -13,17 +13,25 @@ function(zarnith_test name)
         TIMEOUT 600)
 endfunction()
 
-# zarnith_control(<Name> CORE_SOURCES ... LIBS ...)
-# A control: a static core (white-box tests link it) and the shared library a host
-# loads by program identifier. The shared library is registered after each build.
+# zarnith_control(<Name> CORE_SOURCES ... ENTRY_SOURCES ... [LIBS ...] [EMBEDS <Control> ...])
+# A control: a static core `<Name>_core` (white-box tests link it) and the shared
+# library `lib<Name>.so` a host loads by program identifier. ENTRY_SOURCES hold the
+# library's entry points (one ZARNITH_CONTROL_LIBRARY line, platform/com/entry.h).
+# After each build the library is registered into <build>/bin/controls.reg by regctl.
+# EMBEDS names the controls this one creates by program identifier, so that they are
+# built and registered first. Only the entry points are exported from the library.
 function(zarnith_control name)
-    cmake_parse_arguments(ZC "" "" "CORE_SOURCES;ENTRY_SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ZC "" "" "CORE_SOURCES;ENTRY_SOURCES;LIBS;EMBEDS" ${ARGN})
     add_library(${name}_core STATIC ${ZC_CORE_SOURCES})
     target_include_directories(${name}_core PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name}_core PUBLIC platform ${ZC_LIBS})
+    set_target_properties(${name}_core PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     add_library(${name} SHARED ${ZC_ENTRY_SOURCES})
     target_link_libraries(${name} PRIVATE ${name}_core)
-    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    foreach(embedded IN LISTS ZC_EMBEDS)
+        add_dependencies(${name} ${embedded})
+    endforeach()
     if(TARGET regctl)
         add_custom_command(TARGET ${name} POST_BUILD
             COMMAND $<TARGET_FILE:regctl> $<TARGET_FILE:${name}>

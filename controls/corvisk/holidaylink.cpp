@@ -1,0 +1,108 @@
+#include "controls/corvisk/holidaylink.h"
+
+#include <array>
+#include <cmath>
+
+namespace corvisk {
+
+namespace {
+
+using vb::Date;
+
+Date easterSunday(int y) {
+    const int a = y % 19, b = y % 4, c = y % 7;
+    const int k = y / 100;
+    const int p = (8 * k + 13) / 25;
+    const int q = y / 400;
+    const int m = (15 + k - p - q) % 30;
+    const int n = (4 + k - q) % 7;
+    int d = (19 * a + m) % 30;
+    if (d == 29)
+        d = 28;
+    else if (d == 28 && a > 10)
+        d = 27;
+    const int e = (2 * b + 4 * c + 6 * d + n) % 7;
+    return vb::DateSerial(y, 3, 22) + d + e;
+}
+
+// The n-th weekday (1 Monday .. 7 Sunday) of a month.
+Date ordinalWeekday(int ordinal, int weekday, int month, int year) {
+    const Date first = vb::DateSerial(year, month, 1);
+    int o = (weekday - vb::Weekday(first, vb::vbMonday)) % 7;
+    if (o < 0)
+        o += 7;
+    return first + o + 7 * (ordinal - 1);
+}
+
+class BuiltInHoliday : public HolidayLink {
+public:
+    void setState(int state) override { state_ = state; }
+    int state() const override { return state_; }
+
+    QString isHoliday(Date date) override {
+        static const std::array<const char*, 11> german = {"Neujahr",
+                                                           "Karfreitag",
+                                                           "Ostern",
+                                                           "Ostermontag",
+                                                           "Erster Mai",
+                                                           "Himmelfahrt",
+                                                           "Pfingstsonntag",
+                                                           "Pfingstmontag",
+                                                           "Tag der Deutschen Einheit",
+                                                           "Erster Weihnachstag",
+                                                           "Zweiter Weihnachtstag"};
+        static const std::array<const char*, 11> us = {
+            "New Year's Day",   "Martin Luther King Jr.'s Birthday",
+            "Inauguration Day", "Washingtons Birthday",
+            "Memorial Day",     "Independence Day",
+            "Labor Day",        "Columbus Day",
+            "Veterans Day",     "Thanksgiving Day",
+            "Christmas Day"};
+        const int y = vb::Year(date);
+        std::array<Date, 11> t{};
+        if (state_ == 1) {
+            const Date e = easterSunday(y);
+            t = {vb::DateSerial(y, 1, 1),
+                 e - 2,
+                 e,
+                 e + 1,
+                 vb::DateSerial(y, 5, 1),
+                 e + 39,
+                 e + 49,
+                 e + 50,
+                 vb::DateSerial(y, 10, 3),
+                 vb::DateSerial(y, 12, 25),
+                 vb::DateSerial(y, 12, 26)};
+        } else {
+            const bool inauguration = y > 1965 && (y - 1965) % 4 == 0;
+            t = {vb::DateSerial(y, 1, 1),
+                 ordinalWeekday(3, 1, 1, y),
+                 inauguration ? vb::DateSerial(y, 1, 20) : vb::DateSerial(y, 1, 1),
+                 ordinalWeekday(3, 1, 2, y),
+                 ordinalWeekday(1, 1, 6, y) - 7,
+                 vb::DateSerial(y, 7, 4),
+                 ordinalWeekday(1, 1, 9, y),
+                 ordinalWeekday(2, 1, 10, y),
+                 vb::DateSerial(y, 11, 11),
+                 ordinalWeekday(4, 4, 11, y),
+                 vb::DateSerial(y, 12, 25)};
+        }
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] == date)
+                return QString::fromUtf8(state_ == 1 ? german[i] : us[i]);
+        return {};
+    }
+
+    int whichWeekday(Date date) override { return vb::Weekday(date, vb::vbMonday); }
+
+private:
+    int state_ = 1;
+};
+
+} // namespace
+
+std::unique_ptr<HolidayLink> makeBuiltInHoliday() {
+    return std::make_unique<BuiltInHoliday>();
+}
+
+} // namespace corvisk

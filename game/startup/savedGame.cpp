@@ -1,0 +1,417 @@
+#include "game/startup/savedGame.h"
+
+#include "game/startup/globals.h"
+#include "game/startup/serialise.h"
+#include "game/startup/trace.h"
+#include "game/world/clsEconomy.h"
+#include "game/world/clsPlanet.h"
+#include "game/world/clsSpace.h"
+#include "platform/files/seqfile.h"
+#include "platform/ui/services.h"
+#include "platform/vb/runtime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <set>
+#include <vector>
+
+namespace modMain {
+
+namespace {
+
+const QString kMainFile = QStringLiteral("main.qz");
+constexpr int kMaxFileNumber = 511;
+
+bool g_blinker = false;
+std::function<bool()> g_getBlinker;
+std::function<void(bool)> g_setBlinker;
+
+bool blinker() { return g_getBlinker ? g_getBlinker() : g_blinker; }
+void setBlinker(bool b) {
+    if (g_setBlinker)
+        g_setBlinker(b);
+    else
+        g_blinker = b;
+}
+
+QString planetFileName(int i) { return QStringLiteral("Planet %1.qz").arg(i, 2, 10, QLatin1Char('0')); }
+
+// The saved game's folder as the file system takes it, and the name of its main file.
+struct SavePath {
+    QString folder;   // absolute, native
+    QString mainName; // "main.qz"
+};
+
+bool splitName(const QString& sName, SavePath& out) {
+    if (sName.size() <= kMainFile.size())
+        return false;
+    const QString prefix = sName.left(sName.size() - kMainFile.size());
+    out.mainName = sName.right(kMainFile.size());
+    QString folder = vb::NativePath(prefix);
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (folder.isEmpty())
+        return false;
+    if (!QDir::isAbsolutePath(folder))
+        folder = SavesFolder() + QLatin1Char('/') + folder;
+    out.folder = QDir::cleanPath(folder);
+    return true;
+}
+
+// A file of a folder named for the classes' Save and load, which take their names
+// relative to the Saves folder.
+QString classFileName(const QString& folder, const QString& file) {
+    return QDir(SavesFolder()).relativeFilePath(folder) + QLatin1Char('/') + file;
+}
+
+// A folder name beside base that does not exist yet.
+QString freshSibling(const QString& base, const QString& tag) {
+    for (int n = 1;; ++n) {
+        const QString candidate = base + QStringLiteral(".%1-%2").arg(tag).arg(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+std::set<int> openFileNumbers() {
+    std::set<int> open;
+    for (int n = 1; n <= kMaxFileNumber; ++n)
+        if (vb::IsOpen(n))
+            open.insert(n);
+    return open;
+}
+
+// Closes every file number opened since `before` was taken.
+void closeNewFiles(const std::set<int>& before) {
+    for (int n = 1; n <= kMaxFileNumber; ++n)
+        if (vb::IsOpen(n) && !before.count(n))
+            vb::Close(n);
+}
+
+QString errorDetail(const vb::Error& e) {
+    QString text = e.description().isEmpty() ? vb::errorText(e.number()) : e.description();
+    if (!e.source().isEmpty())
+        text = e.source() + QStringLiteral(": ") + text;
+    return text;
+}
+
+// A failed check of a value read from the main file.
+struct BadValue {};
+
+void writeMain(int f, bool part1) {
+    if (part1) {
+        vb::Print(f, blinker());
+        vb::Print(f, iPlanetenAnzahl);
+        vb::Print(f, iNebelMax);
+        return;
+    }
+    vb::Print(f, bDusk);
+    for (int i = 0; i <= 6; ++i)
+        vb::Print(f, bytePlayerKind(i));
+    vb::Print(f, sSaveReserve);
+    vb::Print(f, bSaveReserve);
+    mmPrint(f, mmGlobal);
+    vb::Print(f, iAktuellerOrt);
+    for (int i = 0; i <= 6; ++i)
+        vb::Print(f, lMoney(i));
+    vb::Print(f, iOrtAnzahl);
+    vb::Print(f, iIndexAktuell);
+    vb::Print(f, iIndexOrt);
+    ipPrint(f, ipSaveReserve);
+    vb::Print(f, iRunde);
+    vb::Print(f, iIndexVorher);
+    vb::Print(f, iKlickX);
+    vb::Print(f, iKlickY);
+    vb::Print(f, iOrtScroll);
+    vb::Print(f, lPlanetZoom);
+    for (int i = 1; i <= 7; ++i)
+        for (int j = 1; j <= 7; ++j)
+            vb::Print(f, iRelation(i, j));
+}
+
+// Everything of the main file from line 4 on, read before it is taken over.
+struct MainRest {
+    bool bDusk = false;
+    vb::Array<vb::Byte> bytePlayerKind{0, 6};
+    QString sSaveReserve;
+    bool bSaveReserve = false;
+    MoImobil mmGlobal;
+    vb::Integer iAktuellerOrt;
+    vb::Array<vb::Long> lMoney{0, 6};
+    vb::Integer iOrtAnzahl, iIndexAktuell, iIndexOrt;
+    IntegerPunkt ipSaveReserve;
+    vb::Integer iRunde, iIndexVorher, iKlickX, iKlickY, iOrtScroll;
+    vb::Long lPlanetZoom;
+    vb::Array2<vb::Integer> iRelation{1, 7, 1, 7};
+};
+
+void check(bool ok) {
+    if (!ok)
+        throw BadValue{};
+}
+
+} // namespace
+
+QString SavesFolder() { return vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves")); }
+
+void SetBlinkerAccess(std::function<bool()> get, std::function<void(bool)> set) {
+    g_getBlinker = std::move(get);
+    g_setBlinker = std::move(set);
+}
+
+QString NewSaveFolderName() {
+    const vb::Date now = vb::Now();
+    QString name = vb::FormatDate(now, QStringLiteral("yyyy-mm-dd")) + QStringLiteral(" at ") +
+                   vb::TimeText(now).replace(QLatin1Char(':'), QLatin1Char('_'));
+    const QString saves = SavesFolder();
+    QString candidate = name;
+    for (int n = 2; QFileInfo::exists(saves + QLatin1Char('/') + candidate); ++n)
+        candidate = name + QStringLiteral(" (%1)").arg(n);
+    return candidate;
+}
+
+bool Save(const QString& sName) {
+    Trace(QStringLiteral("modMain"), QStringLiteral("Save(") + sName + QStringLiteral(" As String)"));
+    const QString title = QStringLiteral("Save");
+    SavePath path;
+    if (!splitName(sName, path)) {
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\n") + sName +
+                       QStringLiteral(" names no saved-game folder."),
+                   ui::vbExclamation, title);
+        return false;
+    }
+    const QString parent = QFileInfo(path.folder).path();
+    if (!QDir().mkpath(parent)) {
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + parent +
+                       QStringLiteral(" cannot be created."),
+                   ui::vbExclamation, title);
+        return false;
+    }
+    const QString temp = freshSibling(path.folder, QStringLiteral("saving"));
+    const std::set<int> before = openFileNumbers();
+    QString failure;
+    try {
+        if (!QDir().mkpath(temp))
+            vb::raise(vb::errPathFileAccess, {}, temp);
+        const int f = vb::FreeFile();
+        vb::Open(temp + QLatin1Char('/') + path.mainName, vb::OpenMode::Output, f);
+        writeMain(f, true);
+        for (int i = 1; i <= 2 * iPlanetenAnzahl; ++i) {
+            const QString file = classFileName(temp, planetFileName(i));
+            if (Planeten.inBounds(i) && Planeten(i))
+                Planeten(i)->Save(file);
+            else
+                clsPlanet().Save(file);
+        }
+        if (!Cosmos)
+            Cosmos = std::make_shared<clsSpace>();
+        Cosmos->Save(classFileName(temp, QStringLiteral("Cosmos.qz")));
+        if (!Economy)
+            vb::raise(vb::errObjectNotSet);
+        Economy->Save(classFileName(temp, QStringLiteral("Economy.qz")));
+        writeMain(f, false);
+        vb::Close(f);
+    } catch (const vb::Error& e) {
+        failure = errorDetail(e);
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    closeNewFiles(before);
+
+    if (failure.isEmpty()) {
+        // Commit: the new set takes the target's name; an old folder of that name is
+        // moved aside first and removed once the new one is in place.
+        QString aside;
+        if (QFileInfo::exists(path.folder)) {
+            aside = freshSibling(path.folder, QStringLiteral("replaced"));
+            if (!QDir().rename(path.folder, aside))
+                failure = QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be replaced.");
+        }
+        if (failure.isEmpty() && !QDir().rename(temp, path.folder)) {
+            failure = QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be written.");
+            if (!aside.isEmpty())
+                QDir().rename(aside, path.folder);
+            aside.clear();
+        }
+        if (!aside.isEmpty())
+            QDir(aside).removeRecursively();
+    }
+    if (!failure.isEmpty()) {
+        QDir(temp).removeRecursively();
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\n") + failure, ui::vbExclamation, title);
+        return false;
+    }
+    return true;
+}
+
+bool Load(const QString& sName) {
+    Trace(QStringLiteral("modMain"), QStringLiteral("Load(") + sName + QStringLiteral(" As String)"));
+    const QString title = QStringLiteral("Load");
+    auto refuse = [&](const QString& text) {
+        ui::MsgBox(QStringLiteral("The saved game could not be loaded:\r\n") + text, ui::vbExclamation, title);
+        return false;
+    };
+    SavePath path;
+    if (!splitName(sName, path))
+        return refuse(sName + QStringLiteral(" names no saved-game folder."));
+    const QString mainPath = path.folder + QLatin1Char('/') + path.mainName;
+    if (!QFileInfo::exists(mainPath))
+        return refuse(mainPath + QStringLiteral(": the file does not exist."));
+
+    const std::set<int> before = openFileNumbers();
+    const int f = vb::FreeFile();
+    bool newBlinker = false;
+    vb::Integer n, nebelMax;
+    vb::Array<std::shared_ptr<clsPlanet>> planets;
+    std::shared_ptr<clsSpace> cosmos;
+    std::shared_ptr<clsEconomy> economy;
+    MainRest r;
+    // Where a failure lies: the main file with its line, or another file's own text.
+    QString failure;
+    auto mainLine = [&](const QString& what) {
+        const int line = vb::IsOpen(f) ? vb::LineNumber(f) : 0;
+        return QStringLiteral("%1, line %2: %3").arg(mainPath).arg(line).arg(what);
+    };
+    try {
+        vb::Open(mainPath, vb::OpenMode::Input, f);
+        vb::Input(f, newBlinker);
+        vb::Input(f, n);
+        check(n >= 1 && n <= 30);
+        vb::Input(f, nebelMax);
+        check(nebelMax >= 1);
+
+        planets.ReDim(1, 2 * n);
+        for (int i = 1; i <= 2 * n; ++i) {
+            auto planet = std::make_shared<clsPlanet>();
+            QString error;
+            if (!planet->load(classFileName(path.folder, planetFileName(i)), error)) {
+                failure = error;
+                break;
+            }
+            const int side = planet->iPlanetgroesse();
+            if (side < 1 || side > 30) {
+                failure = QStringLiteral("%1: the map side %2 lies outside 1 to 30.")
+                              .arg(path.folder + QLatin1Char('/') + planetFileName(i))
+                              .arg(side);
+                break;
+            }
+            planets(i) = std::move(planet);
+        }
+        if (failure.isEmpty()) {
+            cosmos = Cosmos ? std::make_shared<clsSpace>(*Cosmos) : std::make_shared<clsSpace>();
+            cosmos->load(classFileName(path.folder, QStringLiteral("Cosmos.qz")));
+            if (cosmos->iPlanetenzahl() != n)
+                failure = path.folder + QStringLiteral("/Cosmos.qz: the number of planets differs from main.qz.");
+        }
+        if (failure.isEmpty()) {
+            economy = Economy ? std::make_shared<clsEconomy>(*Economy) : std::make_shared<clsEconomy>();
+            economy->load(classFileName(path.folder, QStringLiteral("Economy.qz")));
+        }
+        if (failure.isEmpty()) {
+            vb::Input(f, r.bDusk);
+            for (int i = 0; i <= 6; ++i) {
+                vb::Input(f, r.bytePlayerKind(i));
+                check(r.bytePlayerKind(i) <= byteNotIncluded);
+            }
+            r.sSaveReserve = vb::LineInput(f);
+            vb::Input(f, r.bSaveReserve);
+            mmInput(f, r.mmGlobal);
+            vb::Input(f, r.iAktuellerOrt);
+            check(r.iAktuellerOrt >= 1 && r.iAktuellerOrt <= 2 * n);
+            const clsPlanet& here = *planets(r.iAktuellerOrt);
+            const int capacity = here.iPlanetobjekteCounterMax();
+            for (int i = 0; i <= 6; ++i)
+                vb::Input(f, r.lMoney(i));
+            vb::Input(f, r.iOrtAnzahl);
+            check(r.iOrtAnzahl >= 0);
+            vb::Input(f, r.iIndexAktuell);
+            check(r.iIndexAktuell == 0 || (r.iIndexAktuell <= capacity && here.bIsInUse(r.iIndexAktuell)));
+            vb::Input(f, r.iIndexOrt);
+            check(r.iIndexOrt >= 0 && r.iIndexOrt <= capacity);
+            ipInput(f, r.ipSaveReserve);
+            vb::Input(f, r.iRunde);
+            check(r.iRunde >= 0);
+            vb::Input(f, r.iIndexVorher);
+            check(r.iIndexVorher >= 0 && r.iIndexVorher <= capacity);
+            const int side = here.iPlanetgroesse();
+            vb::Input(f, r.iKlickX);
+            check(r.iKlickX >= 0 && r.iKlickX <= side);
+            vb::Input(f, r.iKlickY);
+            check(r.iKlickY >= 0 && r.iKlickY <= side);
+            vb::Input(f, r.iOrtScroll);
+            check(r.iOrtScroll >= 0);
+            vb::Input(f, r.lPlanetZoom);
+            for (int i = 1; i <= 7; ++i)
+                for (int j = 1; j <= 7; ++j) {
+                    vb::Input(f, r.iRelation(i, j));
+                    const int v = r.iRelation(i, j);
+                    check((v >= -10 && v <= 10) || v == 99);
+                }
+            // Nothing but empty lines may follow.
+            while (!vb::Eof(f))
+                if (!vb::LineInput(f).trimmed().isEmpty())
+                    throw BadValue{};
+        }
+    } catch (const BadValue&) {
+        failure = mainLine(QStringLiteral("the value is out of range."));
+    } catch (const vb::Error& e) {
+        if (!e.source().isEmpty())
+            failure = errorDetail(e);
+        else
+            failure = mainLine(e.description().isEmpty() ? vb::errorText(e.number()) : e.description());
+    } catch (const std::exception& e) {
+        failure = mainLine(QString::fromLocal8Bit(e.what()));
+    }
+    closeNewFiles(before);
+    if (!failure.isEmpty())
+        return refuse(failure);
+
+    // Everything read: the loaded game replaces the running one.
+    setBlinker(newBlinker);
+    bDisplay = true;
+    bHumanTurn = true;
+    bUseAIOnOwn = false;
+    iPlanetenAnzahl = n;
+    iNebelMax = nebelMax;
+    iErsterOrbit = n + 1;
+    Planeten = std::move(planets);
+    if (Cosmos)
+        *Cosmos = *cosmos;
+    else
+        Cosmos = cosmos;
+    if (Economy)
+        *Economy = *economy;
+    else
+        Economy = economy;
+    tsAktuell.reset();
+    bDusk = r.bDusk;
+    bytePlayerKind = r.bytePlayerKind;
+    sSaveReserve = r.sSaveReserve;
+    bSaveReserve = r.bSaveReserve;
+    mmGlobal = r.mmGlobal;
+    iAktuellerOrt = r.iAktuellerOrt;
+    lMoney = r.lMoney;
+    iOrtAnzahl = r.iOrtAnzahl;
+    iIndexAktuell = r.iIndexAktuell;
+    iIndexOrt = r.iIndexOrt;
+    ipSaveReserve = r.ipSaveReserve;
+    iRunde = r.iRunde;
+    iIndexVorher = r.iIndexVorher;
+    iKlickX = r.iKlickX;
+    iKlickY = r.iKlickY;
+    iOrtScroll = r.iOrtScroll;
+    lPlanetZoom = r.lPlanetZoom;
+    iRelation = r.iRelation;
+
+    // The turn belongs to a hot seat of the loaded game.
+    const bool current = iAktuelleFarbe >= 1 && iAktuelleFarbe <= 7 && bytePlayerKind(iAktuelleFarbe - 1) == byteHotSeat;
+    if (!current)
+        for (int c = 1; c <= 7; ++c)
+            if (bytePlayerKind(c - 1) == byteHotSeat) {
+                iAktuelleFarbe = c;
+                break;
+            }
+    return true;
+}
+
+} // namespace modMain

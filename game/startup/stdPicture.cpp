@@ -1,0 +1,13 @@
+#include "game/startup/stdPicture.h"
+#include "platform/files/seqfile.h"
+#include "platform/vb/error.h"
+
+StdPicturePtr LoadPicture(const QString& path) {
+    const QString native = vb::NativePath(path);
+    if (!vb::FileExists(path))
+        vb::raise(vb::errFileNotFound, {}, path);
+    QImage image;
+    if (!image.load(native))
+        vb::raise(vb::errInvalidPicture, {}, path);
+    return std::make_shared<StdPicture>(image.convertToFormat(QImage::Format_RGB32));
+}

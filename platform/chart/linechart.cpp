@@ -1,0 +1,388 @@
+#include "platform/chart/linechart.h"
+
+#include "platform/vb/error.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFontMetrics>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QTimer>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chart {
+
+namespace {
+
+QColor fromRgbLong(int rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+Qt::PenStyle qtStyle(int penStyle) {
+    switch (penStyle) {
+    case PenDashed:
+        return Qt::DashLine;
+    case PenDotted:
+        return Qt::DotLine;
+    case PenDashDot:
+        return Qt::DashDotLine;
+    case PenDashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+double numberOf(const QString& text) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
+}
+
+} // namespace
+
+LineChart::LineChart(QWidget* parent) : QWidget(parent) {
+    chart_ = new QChart();
+    chart_->legend()->setVisible(showLegend_);
+    chart_->setMargins(QMargins(2, 2, 2, 2));
+    axisX_ = new QCategoryAxis();
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisY_ = new QValueAxis();
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+    view_ = new QChartView(chart_, this);
+    view_->setRenderHint(QPainter::Antialiasing, false);
+    view_->setGeometry(rect());
+    setColumnCount(1);
+    setRowCount(1);
+}
+
+LineChart::~LineChart() = default;
+
+void LineChart::resizeEvent(QResizeEvent*) {
+    view_->setGeometry(rect());
+    touch(); // the number of labels that fit changes with the width
+}
+
+void LineChart::touch() {
+    dirty_ = true;
+    if (!scheduled_) {
+        scheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scheduled_ = false;
+            sync();
+        });
+    }
+}
+
+void LineChart::setColumnCount(int n) {
+    if (n < 1)
+        vb::raise(vb::errInvalidPropertyValue);
+    columns_ = n;
+    for (auto& r : cells_)
+        r.resize(static_cast<size_t>(n));
+    series_.resize(static_cast<size_t>(n));
+    column_ = std::min(column_, n);
+    while (static_cast<int>(lines_.size()) < n) {
+        auto* s = new QLineSeries();
+        chart_->addSeries(s);
+        s->attachAxis(axisX_);
+        s->attachAxis(axisY_);
+        lines_.push_back(s);
+    }
+    while (static_cast<int>(lines_.size()) > n) {
+        chart_->removeSeries(lines_.back());
+        delete lines_.back();
+        lines_.pop_back();
+    }
+    touch();
+}
+
+void LineChart::setRowCount(int n) {
+    if (n < 1)
+        vb::raise(vb::errInvalidPropertyValue);
+    rows_ = n;
+    cells_.resize(static_cast<size_t>(n));
+    for (auto& r : cells_)
+        r.resize(static_cast<size_t>(columns_));
+    while (labels_.size() < n)
+        labels_.append(QString());
+    while (labels_.size() > n)
+        labels_.removeLast();
+    row_ = std::min(row_, n);
+    touch();
+}
+
+void LineChart::setColumn(int c) {
+    if (c < 1 || c > columns_)
+        vb::raise(vb::errInvalidPropertyValue);
+    column_ = c;
+}
+
+void LineChart::setRow(int r) {
+    if (r < 1 || r > rows_)
+        vb::raise(vb::errInvalidPropertyValue);
+    row_ = r;
+}
+
+QString LineChart::data() const {
+    return cells_[row_ - 1][column_ - 1];
+}
+
+void LineChart::setData(const QString& text) {
+    cells_[row_ - 1][column_ - 1] = text;
+    touch();
+}
+
+QString LineChart::rowLabel() const {
+    return labels_[row_ - 1];
+}
+
+void LineChart::setRowLabel(const QString& text) {
+    labels_[row_ - 1] = text;
+    touch();
+}
+
+void LineChart::setShowLegend(bool on) {
+    showLegend_ = on;
+    chart_->legend()->setVisible(on);
+}
+
+void LineChart::setAxisTitle(int axis, const QString& text) {
+    titles_[axis == AxisY ? 1 : 0] = text;
+    (axis == AxisY ? static_cast<QAbstractAxis*>(axisY_) : static_cast<QAbstractAxis*>(axisX_))
+        ->setTitleText(text);
+}
+
+LineChart::Series& LineChart::series(int s) {
+    if (s < 1 || s > columns_)
+        vb::raise(vb::errSubscriptOutOfRange);
+    return series_[static_cast<size_t>(s - 1)];
+}
+
+const LineChart::Series& LineChart::series(int s) const {
+    if (s < 1 || s > columns_)
+        vb::raise(vb::errSubscriptOutOfRange);
+    return series_[static_cast<size_t>(s - 1)];
+}
+
+int LineChart::kindIndex(int kind) {
+    switch (kind) {
+    case StatsMinimum:
+        return 0;
+    case StatsMaximum:
+        return 1;
+    case StatsMean:
+        return 2;
+    case StatsStddev:
+        return 3;
+    case StatsRegression:
+        return 4;
+    default:
+        vb::raise(vb::errInvalidPropertyValue);
+    }
+}
+
+bool LineChart::seriesShown(int s) const {
+    return series(s).shown;
+}
+void LineChart::setSeriesShown(int s, bool shown) {
+    series(s).shown = shown;
+    touch();
+}
+int LineChart::penColor(int s) const {
+    return series(s).color;
+}
+void LineChart::setPenColor(int s, int rgb) {
+    series(s).color = rgb;
+    touch();
+}
+int LineChart::statFlags(int s) const {
+    return series(s).flags;
+}
+void LineChart::setStatFlags(int s, int flags) {
+    series(s).flags = flags;
+    touch();
+}
+int LineChart::statStyle(int s, int kind) const {
+    return series(s).styles[static_cast<size_t>(kindIndex(kind))];
+}
+void LineChart::setStatStyle(int s, int kind, int penStyle) {
+    series(s).styles[static_cast<size_t>(kindIndex(kind))] = penStyle;
+    touch();
+}
+
+QString LineChart::cellText(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > columns_)
+        vb::raise(vb::errSubscriptOutOfRange);
+    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+}
+
+double LineChart::cellValue(int row, int column) const {
+    return numberOf(cellText(row, column));
+}
+
+std::vector<double> LineChart::columnValues(int column) const {
+    std::vector<double> v;
+    v.reserve(static_cast<size_t>(rows_));
+    for (int r = 1; r <= rows_; ++r)
+        v.push_back(cellValue(r, column));
+    return v;
+}
+
+QStringList LineChart::rowLabels() const {
+    return labels_;
+}
+
+std::vector<StatLine> LineChart::statLines() const {
+    return statLines_;
+}
+
+void LineChart::rebuildStatLines() {
+    statLines_.clear();
+    const double x0 = 0.0;
+    const double x1 = rows_ - 1;
+    for (int c = 1; c <= columns_; ++c) {
+        const Series& s = series_[static_cast<size_t>(c - 1)];
+        if (!s.shown || s.flags == 0)
+            continue;
+        const std::vector<double> v = columnValues(c);
+        const double n = static_cast<double>(v.size());
+        double mn = std::numeric_limits<double>::max(), mx = std::numeric_limits<double>::lowest();
+        double sum = 0;
+        for (double d : v) {
+            mn = std::min(mn, d);
+            mx = std::max(mx, d);
+            sum += d;
+        }
+        const double mean = sum / n;
+        double sq = 0;
+        for (double d : v)
+            sq += (d - mean) * (d - mean);
+        const double sd = v.size() > 1 ? std::sqrt(sq / (n - 1)) : 0.0;
+        auto add = [&](int kind, double ya, double yb) {
+            statLines_.push_back(
+                {c, kind, s.styles[static_cast<size_t>(kindIndex(kind))], QLineF(x0, ya, x1, yb)});
+        };
+        if (s.flags & StatsMinimum)
+            add(StatsMinimum, mn, mn);
+        if (s.flags & StatsMaximum)
+            add(StatsMaximum, mx, mx);
+        if (s.flags & StatsMean)
+            add(StatsMean, mean, mean);
+        if (s.flags & StatsStddev) {
+            add(StatsStddev, mean + sd, mean + sd);
+            add(StatsStddev, mean - sd, mean - sd);
+        }
+        if (s.flags & StatsRegression) {
+            // Least squares over x = 0 .. rows - 1.
+            double sx = 0, sxx = 0, sxy = 0;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const double x = static_cast<double>(i);
+                sx += x;
+                sxx += x * x;
+                sxy += x * v[i];
+            }
+            const double den = n * sxx - sx * sx;
+            const double b = den != 0 ? (n * sxy - sx * sum) / den : 0.0;
+            const double a = (sum - b * sx) / n;
+            add(StatsRegression, a + b * x0, a + b * x1);
+        }
+    }
+}
+
+void LineChart::sync() {
+    if (!dirty_)
+        return;
+    dirty_ = false;
+    rebuildStatLines();
+
+    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+    for (int c = 1; c <= columns_; ++c) {
+        const Series& s = series_[static_cast<size_t>(c - 1)];
+        QLineSeries* line = lines_[static_cast<size_t>(c - 1)];
+        QPen pen(fromRgbLong(s.color));
+        pen.setWidth(1);
+        line->setPen(pen);
+        line->setVisible(s.shown);
+        QList<QPointF> pts;
+        pts.reserve(rows_);
+        for (int r = 1; r <= rows_; ++r) {
+            const double y = cellValue(r, c);
+            pts.append(QPointF(r - 1, y));
+            if (s.shown) {
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+        }
+        line->replace(pts);
+    }
+
+    for (QLineSeries* s : statSeries_) {
+        chart_->removeSeries(s);
+        delete s;
+    }
+    statSeries_.clear();
+    for (const StatLine& l : statLines_) {
+        auto* s = new QLineSeries();
+        QPen pen(fromRgbLong(series_[static_cast<size_t>(l.series - 1)].color));
+        pen.setStyle(qtStyle(l.penStyle));
+        s->setPen(pen);
+        s->append(l.line.p1());
+        s->append(l.line.p2());
+        chart_->addSeries(s);
+        s->attachAxis(axisX_);
+        s->attachAxis(axisY_);
+        statSeries_.push_back(s);
+        lo = std::min({lo, l.line.y1(), l.line.y2()});
+        hi = std::max({hi, l.line.y1(), l.line.y2()});
+    }
+    // Only the data series have legend entries.
+    for (QLineSeries* s : statSeries_)
+        for (auto* m : chart_->legend()->markers(s))
+            m->setVisible(false);
+
+    if (lo > hi) {
+        lo = 0;
+        hi = 1;
+    } else if (lo == hi) {
+        lo -= 1;
+        hi += 1;
+    } else {
+        const double pad = (hi - lo) * 0.05;
+        lo -= pad;
+        hi += pad;
+    }
+    axisY_->setRange(lo, hi);
+
+    // One category per labelled point, its label on the point. Where the rows are too
+    // many for the width, only every n-th point is labelled. Category labels must be
+    // unique: repeated texts get zero-width spaces appended.
+    for (const QString& l : axisX_->categoriesLabels())
+        axisX_->remove(l);
+    const QFontMetrics fm(axisX_->labelsFont());
+    int labelWidth = 1;
+    for (const QString& l : labels_)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(l) + 30);
+    const int plotWidth = std::max(
+        1, chart_->plotArea().width() > 0 ? static_cast<int>(chart_->plotArea().width()) : width() - 80);
+    const int every = std::max(1, (rows_ * labelWidth + plotWidth - 1) / plotWidth);
+    QStringList used;
+    for (int r = 1; r <= rows_; r += every) {
+        QString l = labels_[r - 1];
+        while (used.contains(l))
+            l += QChar(0x200B);
+        used.append(l);
+        axisX_->append(l, r - 1);
+    }
+    axisX_->setStartValue(-0.5);
+    axisX_->setRange(-0.5, rows_ - 0.5);
+}
+
+} // namespace chart

@@ -1,0 +1,575 @@
+#include "platform/ddraw/ddraw.h"
+
+#include "platform/files/seqfile.h"
+#include "platform/vb/error.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace ddraw {
+
+namespace {
+
+[[noreturn]] void fail(int number, const QString& what) { vb::raise(number, what, QStringLiteral("DirectDraw")); }
+
+QImage newImage(int w, int h) {
+    QImage img(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    if (!img.isNull())
+        img.fill(0xFF000000u);
+    return img;
+}
+
+struct KeyTest {
+    bool on = false;
+    std::uint32_t lo = 0, hi = 0;
+    bool exact = true;
+    bool skip(std::uint32_t p) const {
+        const std::uint32_t c = p & 0xFFFFFFu;
+        if (exact)
+            return c == lo;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t v = (c >> shift) & 0xFF, l = (lo >> shift) & 0xFF, h = (hi >> shift) & 0xFF;
+            if (v < l || v > h)
+                return false;
+        }
+        return true;
+    }
+};
+
+// One row: unscaled copy, with or without a source colour key.
+inline void copyRow(std::uint32_t* d, const std::uint32_t* s, int n, const KeyTest& key) {
+    if (!key.on) {
+        std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+    } else if (key.exact) {
+        const std::uint32_t k = key.lo;
+        std::uint32_t* __restrict dr = d;
+        const std::uint32_t* __restrict sr = s;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t o = dr[i], p = sr[i];
+            dr[i] = ((p & 0xFFFFFFu) == k) ? o : p;
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (!key.skip(s[i]))
+                d[i] = s[i];
+    }
+}
+
+// One row of the upper layer over the lower one: key pixels show the lower layer.
+// Both are read unconditionally so the loop becomes a vector select.
+inline void overRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict l,
+                    const std::uint32_t* __restrict u, int n, std::uint32_t k) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = l[i], p = u[i];
+        d[i] = ((p & 0xFFFFFFu) == k) ? a : p;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- SurfaceWidget
+
+SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    backing_ = newImage(std::max(width(), 1), std::max(height(), 1));
+}
+
+QPoint SurfaceWidget::screenOrigin() const { return mapToGlobal(QPoint(0, 0)); }
+
+void SurfaceWidget::paintEvent(QPaintEvent* e) {
+    fitBacking();
+    painting_ = true;
+    paintBacking();
+    painting_ = false;
+    QPainter p(this);
+    p.drawImage(e->rect().topLeft(), backing_, e->rect());
+}
+
+QImage& SurfaceWidget::backing() {
+    fitBacking();
+    return backing_;
+}
+
+void SurfaceWidget::fitBacking() {
+    const QSize s = size();
+    if (s.width() > 0 && s.height() > 0 && s != backing_.size()) {
+        QImage img = newImage(s.width(), s.height());
+        QPainter p(&img);
+        p.drawImage(0, 0, backing_);
+        p.end();
+        backing_ = std::move(img);
+    }
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent* e) {
+    fitBacking();
+    QWidget::resizeEvent(e);
+}
+
+// ---------------------------------------------------------------------- Surface
+
+Surface::Surface(int width, int height) : image_(newImage(width, height)), dirty_{0, 0, width, height} {}
+
+Surface::Surface(SurfaceWidget* window) : window_(window) {}
+
+Surface::~Surface() = default;
+
+QImage& Surface::img() { return window_ ? window_->backing() : image_; }
+
+QImage& Surface::image() {
+    // Whoever takes the pixels may change them.
+    markDirty(0, 0, img().width(), img().height());
+    return img();
+}
+
+const QImage& Surface::constImage() { return img(); }
+
+void Surface::markDirty(int l, int t, int r, int b) {
+    const QImage& i = img();
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, i.width());
+    b = std::min(b, i.height());
+    if (r <= l || b <= t)
+        return;
+    if (dirty_.width() <= 0 || dirty_.height() <= 0) {
+        dirty_ = Rect{l, t, r, b};
+        return;
+    }
+    dirty_.left = std::min(dirty_.left, l);
+    dirty_.top = std::min(dirty_.top, t);
+    dirty_.right = std::max(dirty_.right, r);
+    dirty_.bottom = std::max(dirty_.bottom, b);
+}
+
+Rect Surface::takeDirty() {
+    const Rect r = dirty_;
+    dirty_ = Rect{};
+    return r;
+}
+
+QPoint Surface::origin() const { return window_ ? window_->screenOrigin() : QPoint(0, 0); }
+
+int Surface::width() { return img().width(); }
+int Surface::height() { return img().height(); }
+
+void Surface::changed() {
+    if (window_ && !window_->painting())
+        window_->update();
+}
+
+void Surface::SetColorKey(std::int32_t flags, const ColorKey& key) {
+    if (flags != DDCKEY_SRCBLT)
+        fail(ddErrInvalidParams, QStringLiteral("SetColorKey: only the source-blit key is supported"));
+    key_ = key;
+    hasKey_ = true;
+}
+
+void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int32_t flags) {
+    if (!src)
+        fail(ddErrInvalidParams, QStringLiteral("Blt: no source surface"));
+    const int dw = dest.width(), dh = dest.height();
+    const int sw = srcRect.width(), sh = srcRect.height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    QImage& dImg = img();
+    QImage copy;
+    const QImage* sImgP = &src->img();
+    if (src == this) {
+        copy = src->img().copy();
+        sImgP = &copy;
+    }
+    const QImage& sImg = *sImgP;
+    const QPoint dOrg = origin(), sOrg = src->origin();
+    // Rectangles in image coordinates.
+    const int dx0 = dest.left - dOrg.x(), dy0 = dest.top - dOrg.y();
+    const int sx0 = srcRect.left - sOrg.x(), sy0 = srcRect.top - sOrg.y();
+    const int DW = dImg.width(), DH = dImg.height(), SW = sImg.width(), SH = sImg.height();
+
+    KeyTest key;
+    if ((flags & DDBLT_KEYSRC) && src->hasColorKey()) {
+        key.on = true;
+        key.lo = static_cast<std::uint32_t>(src->key_.low) & 0xFFFFFFu;
+        key.hi = static_cast<std::uint32_t>(src->key_.high) & 0xFFFFFFu;
+        key.exact = key.lo == key.hi;
+    }
+
+    if (dw == sw && dh == sh) {
+        // Unscaled: clip both rectangles together.
+        int x0 = 0, y0 = 0, x1 = dw, y1 = dh; // offsets within the rectangles
+        x0 = std::max({x0, -dx0, -sx0});
+        y0 = std::max({y0, -dy0, -sy0});
+        x1 = std::min({x1, DW - dx0, SW - sx0});
+        y1 = std::min({y1, DH - dy0, SH - sy0});
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        const int n = x1 - x0;
+        for (int y = y0; y < y1; ++y) {
+            auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(dy0 + y)) + dx0 + x0;
+            auto* s = reinterpret_cast<const std::uint32_t*>(sImg.constScanLine(sy0 + y)) + sx0 + x0;
+            copyRow(d, s, n, key);
+        }
+        markDirty(dx0 + x0, dy0 + y0, dx0 + x1, dy0 + y1);
+        changed();
+        return;
+    }
+
+    // Stretched: each destination pixel takes the source pixel it falls on.
+    const int cx0 = std::max(0, -dx0), cx1 = std::min(dw, DW - dx0);
+    const int cy0 = std::max(0, -dy0), cy1 = std::min(dh, DH - dy0);
+    if (cx1 <= cx0 || cy1 <= cy0)
+        return;
+    thread_local std::vector<int> xs;
+    xs.resize(static_cast<std::size_t>(cx1 - cx0));
+    bool xsInside = true;
+    for (int x = cx0; x < cx1; ++x) {
+        const int sx = sx0 + static_cast<int>(static_cast<std::int64_t>(x) * sw / dw);
+        xs[static_cast<std::size_t>(x - cx0)] = sx;
+        if (sx < 0 || sx >= SW)
+            xsInside = false;
+    }
+    const int n = cx1 - cx0;
+    int lastSy = -1;
+    const std::uint32_t* lastRow = nullptr;
+    for (int y = cy0; y < cy1; ++y) {
+        const int sy = sy0 + static_cast<int>(static_cast<std::int64_t>(y) * sh / dh);
+        if (sy < 0 || sy >= SH)
+            continue;
+        auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(dy0 + y)) + dx0 + cx0;
+        if (!key.on && sy == lastSy && lastRow) {
+            // The same source row again (enlarging): copy the row just made.
+            std::memcpy(d, lastRow, static_cast<std::size_t>(n) * 4);
+            continue;
+        }
+        const auto* s = reinterpret_cast<const std::uint32_t*>(sImg.constScanLine(sy));
+        if (xsInside) {
+            if (!key.on) {
+                for (int i = 0; i < n; ++i)
+                    d[i] = s[xs[static_cast<std::size_t>(i)]];
+            } else if (key.exact) {
+                const std::uint32_t k = key.lo;
+                for (int i = 0; i < n; ++i) {
+                    const std::uint32_t p = s[xs[static_cast<std::size_t>(i)]];
+                    d[i] = ((p & 0xFFFFFFu) == k) ? d[i] : p;
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const std::uint32_t p = s[xs[static_cast<std::size_t>(i)]];
+                    if (!key.skip(p))
+                        d[i] = p;
+                }
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const int sx = xs[static_cast<std::size_t>(i)];
+                if (sx < 0 || sx >= SW)
+                    continue;
+                const std::uint32_t p = s[sx];
+                if (!key.on || !key.skip(p))
+                    d[i] = p;
+            }
+        }
+        lastSy = sy;
+        lastRow = d;
+    }
+    markDirty(dx0 + cx0, dy0 + cy0, dx0 + cx1, dy0 + cy1);
+    changed();
+}
+
+void Surface::BltOver(const Rect& dest, Surface* lower, Surface* upper, const Rect& srcRect) {
+    if (!lower || !upper)
+        fail(ddErrInvalidParams, QStringLiteral("BltOver: no source surface"));
+    if (lower == this || upper == this || lower->img().size() != upper->img().size() ||
+        lower->origin() != upper->origin()) {
+        Blt(dest, lower, srcRect, DDBLT_WAIT);
+        Blt(dest, upper, srcRect, DDBLT_WAIT | DDBLT_KEYSRC);
+        return;
+    }
+    const int dw = dest.width(), dh = dest.height();
+    const int sw = srcRect.width(), sh = srcRect.height();
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    QImage& dImg = img();
+    const QImage& lImg = lower->img();
+    const QImage& uImg = upper->img();
+    const QPoint dOrg = origin(), sOrg = lower->origin();
+    const int dx0 = dest.left - dOrg.x(), dy0 = dest.top - dOrg.y();
+    const int sx0 = srcRect.left - sOrg.x(), sy0 = srcRect.top - sOrg.y();
+    const int DW = dImg.width(), DH = dImg.height(), SW = lImg.width(), SH = lImg.height();
+    KeyTest key;
+    if (upper->hasColorKey()) {
+        key.on = true;
+        key.lo = static_cast<std::uint32_t>(upper->key_.low) & 0xFFFFFFu;
+        key.hi = static_cast<std::uint32_t>(upper->key_.high) & 0xFFFFFFu;
+        key.exact = key.lo == key.hi;
+    }
+    const std::size_t dStride = static_cast<std::size_t>(dImg.bytesPerLine()) / 4;
+    std::uint32_t* dBase = reinterpret_cast<std::uint32_t*>(dImg.bits());
+    const std::size_t sStride = static_cast<std::size_t>(lImg.bytesPerLine()) / 4;
+    const std::uint32_t* lBase = reinterpret_cast<const std::uint32_t*>(lImg.constBits());
+    const std::uint32_t* uBase = reinterpret_cast<const std::uint32_t*>(uImg.constBits());
+
+    if (dw == sw && dh == sh) {
+        int x0 = std::max({0, -dx0, -sx0}), y0 = std::max({0, -dy0, -sy0});
+        const int x1 = std::min({dw, DW - dx0, SW - sx0}), y1 = std::min({dh, DH - dy0, SH - sy0});
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        const int n = x1 - x0;
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* d = dBase + static_cast<std::size_t>(dy0 + y) * dStride + dx0 + x0;
+            const std::size_t so = static_cast<std::size_t>(sy0 + y) * sStride + sx0 + x0;
+            const std::uint32_t* l = lBase + so;
+            const std::uint32_t* u = uBase + so;
+            if (!key.on) {
+                std::memcpy(d, u, static_cast<std::size_t>(n) * 4);
+            } else if (key.exact) {
+                overRow(d, l, u, n, key.lo);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    d[i] = key.skip(u[i]) ? l[i] : u[i];
+            }
+        }
+        markDirty(dx0 + x0, dy0 + y0, dx0 + x1, dy0 + y1);
+        changed();
+        return;
+    }
+
+    const int cx0 = std::max(0, -dx0), cx1 = std::min(dw, DW - dx0);
+    const int cy0 = std::max(0, -dy0), cy1 = std::min(dh, DH - dy0);
+    if (cx1 <= cx0 || cy1 <= cy0)
+        return;
+    // Destination columns whose source column lies on the layers: [ia, ib).
+    thread_local std::vector<int> xs;
+    const int n = cx1 - cx0;
+    xs.resize(static_cast<std::size_t>(n));
+    int ia = n, ib = 0;
+    for (int i = 0; i < n; ++i) {
+        const int sx = sx0 + static_cast<int>(static_cast<std::int64_t>(cx0 + i) * sw / dw);
+        xs[static_cast<std::size_t>(i)] = sx;
+        if (sx >= 0 && sx < SW) {
+            ia = std::min(ia, i);
+            ib = i + 1;
+        }
+    }
+    if (ib <= ia)
+        return;
+    const int* xt = xs.data();
+    int lastSy = -1;
+    const std::uint32_t* lastRow = nullptr;
+    const std::uint32_t k = key.lo;
+    for (int y = cy0; y < cy1; ++y) {
+        const int sy = sy0 + static_cast<int>(static_cast<std::int64_t>(y) * sh / dh);
+        if (sy < 0 || sy >= SH)
+            continue;
+        std::uint32_t* d = dBase + static_cast<std::size_t>(dy0 + y) * dStride + dx0 + cx0;
+        if (sy == lastSy && lastRow) {
+            std::memcpy(d + ia, lastRow + ia, static_cast<std::size_t>(ib - ia) * 4);
+            continue;
+        }
+        const std::uint32_t* l = lBase + static_cast<std::size_t>(sy) * sStride;
+        const std::uint32_t* u = uBase + static_cast<std::size_t>(sy) * sStride;
+        if (!key.on) {
+            for (int i = ia; i < ib; ++i)
+                d[i] = u[xt[i]];
+        } else if (key.exact) {
+            for (int i = ia; i < ib; ++i) {
+                const std::uint32_t a = l[xt[i]], p = u[xt[i]];
+                d[i] = ((p & 0xFFFFFFu) == k) ? a : p;
+            }
+        } else {
+            for (int i = ia; i < ib; ++i) {
+                const std::uint32_t p = u[xt[i]];
+                d[i] = key.skip(p) ? l[xt[i]] : p;
+            }
+        }
+        lastSy = sy;
+        lastRow = d;
+    }
+    markDirty(dx0 + cx0, dy0 + cy0, dx0 + cx1, dy0 + cy1);
+    changed();
+}
+
+void Surface::BltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect& srcRect, std::int32_t flags) {
+    if (!src)
+        fail(ddErrInvalidParams, QStringLiteral("BltFast: no source surface"));
+    const Rect dest{x, y, x + srcRect.width(), y + srcRect.height()};
+    Blt(dest, src, srcRect,
+        DDBLT_WAIT | ((flags & DDBLTFAST_SRCCOLORKEY) ? static_cast<std::int32_t>(DDBLT_KEYSRC) : 0));
+}
+
+void Surface::plot(QImage& img, int x, int y, std::uint32_t colour) {
+    const int w = std::max(drawWidth_, 1);
+    const int x0 = x - (w - 1) / 2, y0 = y - (w - 1) / 2;
+    const int xa = std::max(x0, 0), xb = std::min(x0 + w, img.width());
+    const int ya = std::max(y0, 0), yb = std::min(y0 + w, img.height());
+    for (int yy = ya; yy < yb; ++yy) {
+        auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(yy));
+        for (int xx = xa; xx < xb; ++xx)
+            row[xx] = colour;
+    }
+}
+
+void Surface::DrawBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    QImage& img = this->img();
+    const QPoint o = origin();
+    int l = std::min(x1, x2) - o.x(), r = std::max(x1, x2) - o.x();
+    int t = std::min(y1, y2) - o.y(), b = std::max(y1, y2) - o.y();
+    if (r <= l || b <= t)
+        return;
+    const int W = img.width(), H = img.height();
+    auto fillRect = [&](int a, int c, int d, int e, std::uint32_t colour) {
+        a = std::max(a, 0);
+        c = std::max(c, 0);
+        d = std::min(d, W);
+        e = std::min(e, H);
+        for (int y = c; y < e; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+            std::fill(row + a, row + std::max(a, d), colour);
+        }
+    };
+    if (fillStyle_ == 0)
+        fillRect(l, t, r, b, pixelFromRgb(fillColor_));
+    const int w = std::min({std::max(drawWidth_, 1), (r - l + 1) / 2, (b - t + 1) / 2});
+    const std::uint32_t fc = pixelFromRgb(foreColor_);
+    fillRect(l, t, r, t + w, fc);
+    fillRect(l, b - w, r, b, fc);
+    fillRect(l, t, l + w, b, fc);
+    fillRect(r - w, t, r, b, fc);
+    markDirty(l, t, r, b);
+    changed();
+}
+
+void Surface::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    QImage& img = this->img();
+    const QPoint o = origin();
+    int x = x1 - o.x(), y = y1 - o.y();
+    const int xe = x2 - o.x(), ye = y2 - o.y();
+    const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
+    const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
+    int err = dx + dy;
+    const std::uint32_t colour = pixelFromRgb(foreColor_);
+    while (!(x == xe && y == ye)) {
+        plot(img, x, y, colour);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    const int w = std::max(drawWidth_, 1);
+    markDirty(std::min(x1, x2) - o.x() - w, std::min(y1, y2) - o.y() - w, std::max(x1, x2) - o.x() + w + 1,
+              std::max(y1, y2) - o.y() + w + 1);
+    changed();
+}
+
+void Surface::DrawText(std::int32_t x, std::int32_t y, const QString& text, bool /*bCurrentPosition*/) {
+    QImage& img = this->img();
+    const QPoint o = origin();
+    QPainter p(&img);
+    p.setFont(font_);
+    p.setPen(QColor::fromRgb(pixelFromRgb(foreColor_)));
+    const QFontMetrics fm(font_, &img);
+    const QPoint at(x - o.x(), y - o.y() + fm.ascent());
+    p.drawText(at, text);
+    p.end();
+    const QRect r = fm.boundingRect(text).translated(at).adjusted(-4, -4, 4, 4);
+    markDirty(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    changed();
+}
+
+void Surface::SetFont(const QFont& font) { font_ = font; }
+
+void Surface::SetFillStyle(std::int32_t style) { fillStyle_ = style; }
+void Surface::SetFillColor(std::int32_t rgb) { fillColor_ = rgb; }
+void Surface::SetForeColor(std::int32_t rgb) { foreColor_ = rgb; }
+void Surface::SetDrawWidth(std::int32_t width) {
+    if (width < 1)
+        fail(ddErrInvalidParams, QStringLiteral("SetDrawWidth: the width must be 1 or more"));
+    drawWidth_ = width;
+}
+
+std::int32_t Surface::pixelRgb(std::int32_t x, std::int32_t y) {
+    QImage& img = this->img();
+    const QPoint o = origin();
+    x -= o.x();
+    y -= o.y();
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+        return -1;
+    return rgbFromPixel(reinterpret_cast<const std::uint32_t*>(img.constScanLine(y))[x]);
+}
+
+// ------------------------------------------------------------------ DirectDraw7
+
+void DirectDraw7::SetCooperativeLevel(SurfaceWidget* window, std::int32_t flags) {
+    if (!window)
+        fail(ddErrInvalidParams, QStringLiteral("SetCooperativeLevel: no window"));
+    if (flags != DDSCL_NORMAL)
+        fail(ddErrInvalidParams, QStringLiteral("SetCooperativeLevel: only the normal level is supported"));
+    window_ = window;
+}
+
+std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
+    if ((desc.flags & DDSD_CAPS) && (desc.caps & DDSCAPS_PRIMARYSURFACE)) {
+        if (!window_)
+            fail(ddErrInvalidParams, QStringLiteral("CreateSurface: no cooperative level set"));
+        return std::make_shared<Surface>(window_);
+    }
+    if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
+        fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
+    auto s = std::make_shared<Surface>(desc.width, desc.height);
+    if (s->image().isNull())
+        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
+    return s;
+}
+
+std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc) {
+    const QString native = vb::NativePath(path);
+    if (!QFileInfo(native).isFile())
+        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
+    QImageReader reader(native);
+    QImage pic = reader.read();
+    if (pic.isNull())
+        fail(ddErrInvalidPicture, QStringLiteral("CreateSurfaceFromFile: not a picture: ") + path);
+    pic = pic.convertToFormat(QImage::Format_RGB32);
+    const int w = ((desc.flags & DDSD_WIDTH) && desc.width > 0) ? desc.width : pic.width();
+    const int h = ((desc.flags & DDSD_HEIGHT) && desc.height > 0) ? desc.height : pic.height();
+    auto s = std::make_shared<Surface>(w, h);
+    if (pic.size() == QSize(w, h)) {
+        s->image() = pic;
+    } else {
+        // Another size than asked: stretched to the described size.
+        Surface file(pic.width(), pic.height());
+        file.image() = pic;
+        s->Blt(Rect{0, 0, w, h}, &file, Rect{0, 0, pic.width(), pic.height()}, DDBLT_WAIT);
+    }
+    return s;
+}
+
+// --------------------------------------------------------------------- DirectX7
+
+std::shared_ptr<DirectDraw7> DirectX7::DirectDrawCreate(const QString& driver) {
+    if (!driver.isEmpty())
+        fail(ddErrInvalidParams, QStringLiteral("DirectDrawCreate: only the default display is available"));
+    return std::make_shared<DirectDraw7>();
+}
+
+Rect DirectX7::GetWindowRect(const QWidget* window) {
+    if (!window)
+        fail(ddErrInvalidParams, QStringLiteral("GetWindowRect: no window"));
+    const QPoint o = window->mapToGlobal(QPoint(0, 0));
+    return Rect{o.x(), o.y(), o.x() + window->width(), o.y() + window->height()};
+}
+
+} // namespace ddraw

@@ -82,12 +82,12 @@ bool isNumeric(const QVariant& v) {
     case QMetaType::ULongLong:
     case QMetaType::Float:
     case QMetaType::Double:
-        return true;
+        return std::isfinite(v.toDouble());
     case QMetaType::QString: {
         bool ok = false;
         const QString t = v.toString().trimmed();
-        t.toDouble(&ok);
-        return ok && !t.isEmpty();
+        const double d = t.toDouble(&ok);
+        return ok && !t.isEmpty() && std::isfinite(d);
     }
     default:
         return false;
@@ -1060,7 +1060,14 @@ std::optional<std::vector<double>> Corvisk::adFunction2Series(const Arg& adFunct
     }
     const size_t m = xs.size();
     const double x0 = std::floor(xs.front());
-    const int n = static_cast<int>(std::ceil(xs.back()) - x0);
+    // The series has one value per whole x: a range too wide for a Long overflows, one
+    // too wide for memory is refused as the platform refuses such an array.
+    const double span = std::ceil(xs.back()) - x0;
+    if (span > 2147483646.0)
+        vb::raise(vb::errOverflow);
+    if (span >= 50'000'000.0)
+        vb::raise(vb::errOutOfMemory);
+    const int n = static_cast<int>(span);
     std::vector<double> result(static_cast<size_t>(n) + 1, 0.0);
     if (m == 1) {
         // One point: its value over the whole (at most two-place) range.

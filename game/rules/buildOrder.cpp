@@ -22,7 +22,9 @@ PlainBuildOrderScreen& plainScreen() {
 }
 BuildOrderScreen* g_screen = nullptr;
 
-QString flagText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+QString flagText(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // Steps 2 and 3: the person P joins a city of its colour, at the offset from the city
 // (a field round it), or at (0, 0) (a factory). True when it joined.
@@ -82,16 +84,23 @@ bool PlainBuildOrderScreen::ShowBuildDialog(const QString& caption, const QStrin
     return false;
 }
 
-void PlainBuildOrderScreen::ForegroundDisplayAtPosition(vb::Integer, vb::Integer, vb::Integer) { ++iRedraws; }
+void PlainBuildOrderScreen::ForegroundDisplayAtPosition(vb::Integer, vb::Integer, vb::Integer) {
+    ++iRedraws;
+}
 
-void PlainBuildOrderScreen::OrtElementeDarstellen(vb::Integer, vb::Integer, vb::Integer, vb::Integer& anzahl) {
+void PlainBuildOrderScreen::OrtElementeDarstellen(vb::Integer, vb::Integer, vb::Integer,
+                                                  vb::Integer& anzahl) {
     anzahl = 1;
     ++iOrtRedraws;
 }
 
-void SetBuildOrderScreen(BuildOrderScreen* screen) { g_screen = screen; }
+void SetBuildOrderScreen(BuildOrderScreen* screen) {
+    g_screen = screen;
+}
 
-BuildOrderScreen& buildOrderScreen() { return g_screen ? *g_screen : plainScreen(); }
+BuildOrderScreen& buildOrderScreen() {
+    return g_screen ? *g_screen : plainScreen();
+}
 
 void BuildCmd(bool bRedraw, bool bCity, bool bAsk) {
     if (bDebug)

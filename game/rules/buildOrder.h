@@ -27,7 +27,8 @@ public:
     // its objects again.
     virtual void ForegroundDisplayAtPosition(vb::Integer x, vb::Integer y, vb::Integer flag) = 0;
     // Redraws the objects of field (x, y) of location ort in the location view.
-    virtual void OrtElementeDarstellen(vb::Integer x, vb::Integer y, vb::Integer ort, vb::Integer& anzahl) = 0;
+    virtual void OrtElementeDarstellen(vb::Integer x, vb::Integer y, vb::Integer ort,
+                                       vb::Integer& anzahl) = 0;
 };
 
 // Answers the build dialog with a fixed entry (1 "City", 2 "Trade Post", 0 Cancel)
@@ -43,7 +44,7 @@ public:
     QString sCaption;
     QStringList sEntries;
     int iDialogs = 0;
-    int iRedraws = 0; // ForegroundDisplayAtPosition calls
+    int iRedraws = 0;    // ForegroundDisplayAtPosition calls
     int iOrtRedraws = 0; // OrtElementeDarstellen calls
 
 private:

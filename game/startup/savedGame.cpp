@@ -26,7 +26,9 @@ bool g_blinker = false;
 std::function<bool()> g_getBlinker;
 std::function<void(bool)> g_setBlinker;
 
-bool blinker() { return g_getBlinker ? g_getBlinker() : g_blinker; }
+bool blinker() {
+    return g_getBlinker ? g_getBlinker() : g_blinker;
+}
 void setBlinker(bool b) {
     if (g_setBlinker)
         g_setBlinker(b);
@@ -34,7 +36,9 @@ void setBlinker(bool b) {
         g_blinker = b;
 }
 
-QString planetFileName(int i) { return QStringLiteral("Planet %1.qz").arg(i, 2, 10, QLatin1Char('0')); }
+QString planetFileName(int i) {
+    return QStringLiteral("Planet %1.qz").arg(i, 2, 10, QLatin1Char('0'));
+}
 
 // The saved game's folder as the file system takes it, and the name of its main file.
 struct SavePath {
@@ -152,7 +156,9 @@ void check(bool ok) {
 
 } // namespace
 
-QString SavesFolder() { return vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves")); }
+QString SavesFolder() {
+    return vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves"));
+}
 
 void SetBlinkerAccess(std::function<bool()> get, std::function<void(bool)> set) {
     g_getBlinker = std::move(get);
@@ -225,7 +231,8 @@ bool Save(const QString& sName) {
         if (QFileInfo::exists(path.folder)) {
             aside = freshSibling(path.folder, QStringLiteral("replaced"));
             if (!QDir().rename(path.folder, aside))
-                failure = QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be replaced.");
+                failure =
+                    QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be replaced.");
         }
         if (failure.isEmpty() && !QDir().rename(temp, path.folder)) {
             failure = QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be written.");
@@ -248,7 +255,8 @@ bool Load(const QString& sName) {
     Trace(QStringLiteral("modMain"), QStringLiteral("Load(") + sName + QStringLiteral(" As String)"));
     const QString title = QStringLiteral("Load");
     auto refuse = [&](const QString& text) {
-        ui::MsgBox(QStringLiteral("The saved game could not be loaded:\r\n") + text, ui::vbExclamation, title);
+        ui::MsgBox(QStringLiteral("The saved game could not be loaded:\r\n") + text, ui::vbExclamation,
+                   title);
         return false;
     };
     SavePath path;
@@ -268,9 +276,11 @@ bool Load(const QString& sName) {
     MainRest r;
     // Where a failure lies: the main file with its line, or another file's own text.
     QString failure;
-    auto mainLine = [&](const QString& what) {
-        const int line = vb::IsOpen(f) ? vb::LineNumber(f) : 0;
-        return QStringLiteral("%1, line %2: %3").arg(mainPath).arg(line).arg(what);
+    // While false, another file is being read and its error names itself.
+    bool inMain = true;
+    auto mainLine = [&](const QString& what, bool pastEnd = false) {
+        const int line = (vb::IsOpen(f) ? vb::LineNumber(f) : 0) + (pastEnd ? 1 : 0);
+        return QStringLiteral("%1\r\nLine %2: %3.").arg(mainPath).arg(line).arg(what);
     };
     try {
         vb::Open(mainPath, vb::OpenMode::Input, f);
@@ -280,6 +290,7 @@ bool Load(const QString& sName) {
         vb::Input(f, nebelMax);
         check(nebelMax >= 1);
 
+        inMain = false;
         planets.ReDim(1, 2 * n);
         for (int i = 1; i <= 2 * n; ++i) {
             auto planet = std::make_shared<clsPlanet>();
@@ -301,12 +312,14 @@ bool Load(const QString& sName) {
             cosmos = Cosmos ? std::make_shared<clsSpace>(*Cosmos) : std::make_shared<clsSpace>();
             cosmos->load(classFileName(path.folder, QStringLiteral("Cosmos.qz")));
             if (cosmos->iPlanetenzahl() != n)
-                failure = path.folder + QStringLiteral("/Cosmos.qz: the number of planets differs from main.qz.");
+                failure =
+                    path.folder + QStringLiteral("/Cosmos.qz: the number of planets differs from main.qz.");
         }
         if (failure.isEmpty()) {
             economy = Economy ? std::make_shared<clsEconomy>(*Economy) : std::make_shared<clsEconomy>();
             economy->load(classFileName(path.folder, QStringLiteral("Economy.qz")));
         }
+        inMain = true;
         if (failure.isEmpty()) {
             vb::Input(f, r.bDusk);
             for (int i = 0; i <= 6; ++i) {
@@ -353,10 +366,12 @@ bool Load(const QString& sName) {
                     throw BadValue{};
         }
     } catch (const BadValue&) {
-        failure = mainLine(QStringLiteral("the value is out of range."));
+        failure = mainLine(QStringLiteral("the value is out of range"));
     } catch (const vb::Error& e) {
-        if (!e.source().isEmpty())
+        if (!inMain)
             failure = errorDetail(e);
+        else if (e.number() == vb::errInputPastEndOfFile)
+            failure = mainLine(QStringLiteral("the file ends early"), true);
         else
             failure = mainLine(e.description().isEmpty() ? vb::errorText(e.number()) : e.description());
     } catch (const std::exception& e) {
@@ -404,7 +419,8 @@ bool Load(const QString& sName) {
     iRelation = r.iRelation;
 
     // The turn belongs to a hot seat of the loaded game.
-    const bool current = iAktuelleFarbe >= 1 && iAktuelleFarbe <= 7 && bytePlayerKind(iAktuelleFarbe - 1) == byteHotSeat;
+    const bool current =
+        iAktuelleFarbe >= 1 && iAktuelleFarbe <= 7 && bytePlayerKind(iAktuelleFarbe - 1) == byteHotSeat;
     if (!current)
         for (int c = 1; c <= 7; ++c)
             if (bytePlayerKind(c - 1) == byteHotSeat) {

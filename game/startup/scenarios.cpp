@@ -12,7 +12,9 @@ namespace modMain {
 
 namespace {
 
-bool inGame(int c) { return bytePlayerKind(c - 1) != byteNotIncluded; }
+bool inGame(int c) {
+    return bytePlayerKind(c - 1) != byteNotIncluded;
+}
 
 // Relations among the colours in the game: value between two of them, 0 on the
 // diagonal, 99 wherever a colour is not in the game.
@@ -80,14 +82,10 @@ void GamebDusk() {
         };
         const int ax = m - 3 - d;
         const Line lines[] = {
-            {a, otTank, {{ax, m - 3}, {ax, m + 3}}},
-            {a, otLightPlane, {{ax, m - 2}, {ax, m + 2}}},
-            {a, otBomber, {{ax, m - 1}, {ax, m + 1}}},
-            {a, otMusketry, {{ax, m}}},
-            {b, otTank, {{m, m - 2}, {m, m + 2}}},
-            {b, otBomber, {{m, m - 1}, {m, m + 1}}},
-            {b, otLightPlane, {{m + 1, m}}},
-            {b, otMusketry, {{m + 2, m}, {m + 3, m}}},
+            {a, otTank, {{ax, m - 3}, {ax, m + 3}}},   {a, otLightPlane, {{ax, m - 2}, {ax, m + 2}}},
+            {a, otBomber, {{ax, m - 1}, {ax, m + 1}}}, {a, otMusketry, {{ax, m}}},
+            {b, otTank, {{m, m - 2}, {m, m + 2}}},     {b, otBomber, {{m, m - 1}, {m, m + 1}}},
+            {b, otLightPlane, {{m + 1, m}}},           {b, otMusketry, {{m + 2, m}, {m + 3, m}}},
         };
         for (const Line& line : lines) {
             mmGlobal = modAnalysis::mmFill(line.colour, line.type, otSoldier);

@@ -30,12 +30,18 @@ template <typename F> void trace(F&& callText) {
         Trace(kOwner, callText());
 }
 
-QString num(int v) { return QString::number(v); }
+QString num(int v) {
+    return QString::number(v);
+}
 
 // The initial capacity of a table for side s, and the growth step.
-int capacityStep(int s) { return static_cast<int>(vb::Int(static_cast<double>(s) * s / 5.0)) + 30; }
+int capacityStep(int s) {
+    return static_cast<int>(vb::Int(static_cast<double>(s) * s / 5.0)) + 30;
+}
 
-bool isWater(int terrain) { return terrain == tcWater || terrain == tcDeepSea || terrain == tcWater2; }
+bool isWater(int terrain) {
+    return terrain == tcWater || terrain == tcDeepSea || terrain == tcWater2;
+}
 
 } // namespace
 
@@ -89,8 +95,8 @@ void clsPlanet::setIPlanetReferenz(vb::Integer imX, vb::Integer imY, vb::Integer
 
 vb::Byte clsPlanet::iPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer) const {
     trace([&] {
-        return QStringLiteral("Get iPlanet(") + num(imX) + QStringLiteral(", ") + num(imY) + QStringLiteral(", ") +
-               num(imLayer) + QStringLiteral(") As Byte");
+        return QStringLiteral("Get iPlanet(") + num(imX) + QStringLiteral(", ") + num(imY) +
+               QStringLiteral(", ") + num(imLayer) + QStringLiteral(") As Byte");
     });
     const int s = iPlanetgroesse_;
     if (imX < 1 || imX > s || imY < 1 || imY > s || imLayer < 1 || imLayer > 2)
@@ -100,8 +106,8 @@ vb::Byte clsPlanet::iPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer) 
 
 void clsPlanet::setIPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer, vb::Byte vData) {
     trace([&] {
-        return QStringLiteral("Let iPlanet(") + num(imX) + QStringLiteral(", ") + num(imY) + QStringLiteral(", ") +
-               num(imLayer) + QStringLiteral(", ") + num(vData) + ')';
+        return QStringLiteral("Let iPlanet(") + num(imX) + QStringLiteral(", ") + num(imY) +
+               QStringLiteral(", ") + num(imLayer) + QStringLiteral(", ") + num(vData) + ')';
     });
     const int s = iPlanetgroesse_;
     if (imX < 1 || imX > s || imY < 1 || imY > s || imLayer < 1 || imLayer > 2)
@@ -110,7 +116,9 @@ void clsPlanet::setIPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer, v
 }
 
 BytePunkt clsPlanet::iFlußfeld(double i) const {
-    trace([&] { return QStringLiteral("Get iFlußfeld(") + QString::number(i) + QStringLiteral(") As BytePunkt"); });
+    trace([&] {
+        return QStringLiteral("Get iFlußfeld(") + QString::number(i) + QStringLiteral(") As BytePunkt");
+    });
     return iFlussfeld_(vb::CLng(i));
 }
 
@@ -221,8 +229,8 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y) {
 }
 
 bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::Integer& index) {
-    const QString callText = QStringLiteral("AddMm(mmTemp") + QStringLiteral(", ") + num(x) + QStringLiteral(", ") +
-                             num(y) + QStringLiteral(", ") + num(index) + ')';
+    const QString callText = QStringLiteral("AddMm(mmTemp") + QStringLiteral(", ") + num(x) +
+                             QStringLiteral(", ") + num(y) + QStringLiteral(", ") + num(index) + ')';
     Trace(kOwner, callText);
     const int s = iPlanetgroesse_;
     if (x < 1 || x > s || y < 1 || y > s || iFreeIndexCount_ < 1) {
@@ -350,7 +358,8 @@ bool clsPlanet::AddMmOnSolidGround(const MoImobil& mmTemp, vb::Integer x, vb::In
     });
     const int s = iPlanetgroesse_;
     // A field off the map is refused by AddMm with its message, terrain untouched.
-    if (x >= 1 && x <= s && y >= 1 && y <= s && iFreeIndexCount_ >= 1 && isWater(iPlanet(x, y, 1) & byteTerrainMask))
+    if (x >= 1 && x <= s && y >= 1 && y <= s && iFreeIndexCount_ >= 1 &&
+        isWater(iPlanet(x, y, 1) & byteTerrainMask))
         SetPlanetBackground(x, y, tcTundra);
     return AddMm(mmTemp, x, y, index);
 }
@@ -388,8 +397,9 @@ bool clsPlanet::DelMm(vb::Integer iIndex) {
 
     const int colour = r.byteFarbe;
     if (colour != 0 && Economy) {
-        const double worth =
-            (typ == otTradeStation || typ == otCity) ? 50.0 : static_cast<double>(modAI::iAuCrossSum(typ, 127));
+        const double worth = (typ == otTradeStation || typ == otCity)
+                                 ? 50.0
+                                 : static_cast<double>(modAI::iAuCrossSum(typ, 127));
         Economy->setDRunningTotalPoints(colour, Economy->dRunningTotalPoints(colour) - worth);
     }
 
@@ -454,7 +464,9 @@ void clsPlanet::SetGetankt(vb::Integer i, vb::Byte value) {
 }
 
 bool clsPlanet::bIsFortress(vb::Integer iX, vb::Integer iY) const {
-    trace([&] { return QStringLiteral("bIsFortress(") + num(iX) + QStringLiteral(", ") + num(iY) + ") As Boolean"; });
+    trace([&] {
+        return QStringLiteral("bIsFortress(") + num(iX) + QStringLiteral(", ") + num(iY) + ") As Boolean";
+    });
     bool found = false;
     forEachOnField(iX, iY, [&](int, const MoImobil& m) {
         found = found || (m.byteFarbe == 0 && m.byteTyp == gcCastle);
@@ -464,7 +476,9 @@ bool clsPlanet::bIsFortress(vb::Integer iX, vb::Integer iY) const {
 }
 
 bool clsPlanet::bIsStreet(vb::Integer iX, vb::Integer iY) const {
-    trace([&] { return QStringLiteral("bIsStreet(") + num(iX) + QStringLiteral(", ") + num(iY) + ") As Boolean"; });
+    trace([&] {
+        return QStringLiteral("bIsStreet(") + num(iX) + QStringLiteral(", ") + num(iY) + ") As Boolean";
+    });
     bool found = false;
     forEachOnField(iX, iY, [&](int, const MoImobil& m) {
         found = found || (m.byteFarbe == 0 && m.byteTyp == gcStreet);
@@ -474,14 +488,16 @@ bool clsPlanet::bIsStreet(vb::Integer iX, vb::Integer iY) const {
 }
 
 bool clsPlanet::IstStadt(vb::Integer iX, vb::Integer iY) const {
-    trace([&] { return QStringLiteral("IstStadt(") + num(iX) + QStringLiteral(", ") + num(iY) + ") As Boolean"; });
+    trace([&] {
+        return QStringLiteral("IstStadt(") + num(iX) + QStringLiteral(", ") + num(iY) + ") As Boolean";
+    });
     return IstTyp(otCity, iX, iY);
 }
 
 bool clsPlanet::IstTyp(vb::Byte bytemTyp, vb::Integer iX, vb::Integer iY) const {
     trace([&] {
-        return QStringLiteral("IstTyp(") + num(bytemTyp) + QStringLiteral(", ") + num(iX) + QStringLiteral(", ") +
-               num(iY) + ") As Boolean";
+        return QStringLiteral("IstTyp(") + num(bytemTyp) + QStringLiteral(", ") + num(iX) +
+               QStringLiteral(", ") + num(iY) + ") As Boolean";
     });
     bool found = false;
     forEachOnField(iX, iY, [&](int, const MoImobil& m) {
@@ -513,7 +529,9 @@ vb::Integer clsPlanet::iIsNaturalProduceOrMetal(vb::Integer iX, vb::Integer iY,
 }
 
 vb::Byte clsPlanet::IstGegner(vb::Integer iOrtX, vb::Integer iOrtY) const {
-    trace([&] { return QStringLiteral("IstGegner(") + num(iOrtX) + QStringLiteral(", ") + num(iOrtY) + ") As Byte"; });
+    trace([&] {
+        return QStringLiteral("IstGegner(") + num(iOrtX) + QStringLiteral(", ") + num(iOrtY) + ") As Byte";
+    });
     vb::Byte colour;
     forEachOnField(iOrtX, iOrtY, [&](int, const MoImobil& m) {
         if (m.byteFarbe != 0) {

@@ -131,7 +131,8 @@ public:
     bool IstTyp(vb::Byte bytemTyp, vb::Integer iX, vb::Integer iY) const;
     // Number of ownerless natural deposits (goods 1 to 12) on the field; bytearray
     // becomes a Byte array 1 To 20 with the codes of the first twenty in chain order.
-    vb::Integer iIsNaturalProduceOrMetal(vb::Integer iX, vb::Integer iY, vb::Array<vb::Byte>& bytearray) const;
+    vb::Integer iIsNaturalProduceOrMetal(vb::Integer iX, vb::Integer iY,
+                                         vb::Array<vb::Byte>& bytearray) const;
     // Colour of the first owned object of the field; 0 when there is none.
     vb::Byte IstGegner(vb::Integer iOrtX, vb::Integer iOrtY) const;
 

@@ -33,12 +33,14 @@ bool hasFreeSlot(const clssCities& C, int s) {
 } // namespace
 
 bool clsPlanet::bCreateRandomCity(vb::Integer& iSize) {
-    const QString callText = QStringLiteral("bCreateRandomCity(") + QString::number(iSize) + QStringLiteral(") As Boolean");
+    const QString callText =
+        QStringLiteral("bCreateRandomCity(") + QString::number(iSize) + QStringLiteral(") As Boolean");
     Trace(QStringLiteral("clsPlanet"), callText);
     if (iSize < 1 || iSize > 11) {
         ui::MsgBox(QStringLiteral("Parameter iSize is outside range from 1 to 11:") + QStringLiteral("\r\n") +
                        QString::number(iSize),
-                   ui::vbCritical + ui::vbOKOnly, QStringLiteral("Error in: ") + QStringLiteral("clsPlanet.") + callText);
+                   ui::vbCritical + ui::vbOKOnly,
+                   QStringLiteral("Error in: ") + QStringLiteral("clsPlanet.") + callText);
         return false;
     }
     if (!bIsInUse(iIndexAktuell))

@@ -23,7 +23,9 @@ namespace {
 
 const QString kOwner = QStringLiteral("clsPlanet");
 
-QString savesPath(const QString& smFile) { return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile; }
+QString savesPath(const QString& smFile) {
+    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
+}
 
 // A file that is read completely but does not describe a sound planet.
 struct BadPlanetFile {
@@ -141,7 +143,11 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
             vb::Input(f, v);
             const int value = v;
             if (value < lo || value > hi)
-                fail(QStringLiteral("%1 %2 is outside %3 to %4").arg(QLatin1String(what)).arg(value).arg(lo).arg(hi));
+                fail(QStringLiteral("%1 %2 is outside %3 to %4")
+                         .arg(QLatin1String(what))
+                         .arg(value)
+                         .arg(lo)
+                         .arg(hi));
             return value;
         };
 
@@ -173,9 +179,9 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
             recordLine[static_cast<size_t>(i)] = vb::LineNumber(f) + 1;
             MoImobil& m = n.mmPlanetobjekte_(i);
             mmInput(f, m);
-            const bool vorherOk = (m.Vorher >= 0 && m.Vorher <= c) ||
-                                  (m.Vorher > 1000 && m.Vorher / 1000 <= s && m.Vorher % 1000 >= 1 &&
-                                   m.Vorher % 1000 <= s);
+            const bool vorherOk =
+                (m.Vorher >= 0 && m.Vorher <= c) ||
+                (m.Vorher > 1000 && m.Vorher / 1000 <= s && m.Vorher % 1000 >= 1 && m.Vorher % 1000 <= s);
             if (!vorherOk || m.Nacher < 0 || m.Nacher > c || m.iPosX < 0 || m.iPosX > s || m.iPosY < 0 ||
                 m.iPosY > s || m.byteFarbe > iColourCount || m.byteTyp > iObjectTypeCount)
                 fail(QStringLiteral("object %1 is no sound record").arg(i));
@@ -265,7 +271,8 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
         }
         n.iNumberOfCities = cityCount;
         if (!vb::Eof(f))
-            throw BadPlanetFile{QStringLiteral("the file goes on after the last city"), vb::LineNumber(f) + 1};
+            throw BadPlanetFile{QStringLiteral("the file goes on after the last city"),
+                                vb::LineNumber(f) + 1};
 
         // The chains: each object of a field reachable once, linked both ways.
         std::vector<bool> inUse(static_cast<size_t>(c) + 1, false);
@@ -276,11 +283,12 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
                 for (int k = n.iPlanetReferenz_(x, y); k != 0;) {
                     const MoImobil& m = n.mmPlanetobjekte_(k);
                     if (inUse[static_cast<size_t>(k)] || m.Vorher != prev || m.iPosX != x || m.iPosY != y)
-                        throw BadPlanetFile{QStringLiteral("the chain of field (%1, %2) is broken at object %3")
-                                                .arg(x)
-                                                .arg(y)
-                                                .arg(k),
-                                            recordLine[static_cast<size_t>(k)]};
+                        throw BadPlanetFile{
+                            QStringLiteral("the chain of field (%1, %2) is broken at object %3")
+                                .arg(x)
+                                .arg(y)
+                                .arg(k),
+                            recordLine[static_cast<size_t>(k)]};
                     inUse[static_cast<size_t>(k)] = true;
                     ++used;
                     prev = k;
@@ -293,8 +301,20 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
         for (int i = 1; i <= n.iFreeIndexCount_; ++i) {
             const int k = n.iFreeIndexStack_(i);
             if (k < 1 || inUse[static_cast<size_t>(k)] || onStack[static_cast<size_t>(k)])
-                throw BadPlanetFile{QStringLiteral("the free index %1 is in use or repeated").arg(k), stackLine + i - 1};
+                throw BadPlanetFile{QStringLiteral("the free index %1 is in use or repeated").arg(k),
+                                    stackLine + i - 1};
             onStack[static_cast<size_t>(k)] = true;
+        }
+        // A free record is empty (a removed one keeps only its placed mark): a new
+        // object would inherit its flags.
+        for (int k = 1; k <= c; ++k) {
+            if (inUse[static_cast<size_t>(k)])
+                continue;
+            MoImobil m = n.mmPlanetobjekte_(k);
+            m.bPlaced = false;
+            if (!(m == MoImobil{}))
+                throw BadPlanetFile{QStringLiteral("the free object %1 is not empty").arg(k),
+                                    recordLine[static_cast<size_t>(k)]};
         }
         if (used + n.iFreeIndexCount_ != c)
             throw BadPlanetFile{QStringLiteral("%1 objects in use and %2 free do not make the capacity %3")
@@ -316,17 +336,21 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
         }
         for (auto& ts : n.cllTradeStations) {
             const MoImobil& m = n.mmPlanetobjekte_(ts->iIndex);
-            if (!inUse[static_cast<size_t>(ts->iIndex.value())] || m.byteTyp != otTradeStation || ts->iX != m.iPosX ||
-                ts->iY != m.iPosY || int(ts->imFarbe) != int(m.byteFarbe) || ts->iPlanet < 1)
-                throw BadPlanetFile{QStringLiteral("trade station %1 does not match its object").arg(int(ts->iIndex)),
-                                    recordLine[static_cast<size_t>(ts->iIndex.value())]};
+            if (!inUse[static_cast<size_t>(ts->iIndex.value())] || m.byteTyp != otTradeStation ||
+                ts->iX != m.iPosX || ts->iY != m.iPosY || int(ts->imFarbe) != int(m.byteFarbe) ||
+                ts->iPlanet < 1)
+                throw BadPlanetFile{
+                    QStringLiteral("trade station %1 does not match its object").arg(int(ts->iIndex)),
+                    recordLine[static_cast<size_t>(ts->iIndex.value())]};
         }
         for (auto& city : n.cllCities) {
             const MoImobil& m = n.mmPlanetobjekte_(city->iIndex);
-            if (!inUse[static_cast<size_t>(city->iIndex.value())] || m.byteTyp != otCity || city->iX != m.iPosX ||
-                city->iY != m.iPosY || int(city->imFarbe) != int(m.byteFarbe) || city->iPlanet < 1)
-                throw BadPlanetFile{QStringLiteral("city %1 does not match its object").arg(int(city->iIndex)),
-                                    recordLine[static_cast<size_t>(city->iIndex.value())]};
+            if (!inUse[static_cast<size_t>(city->iIndex.value())] || m.byteTyp != otCity ||
+                city->iX != m.iPosX || city->iY != m.iPosY || int(city->imFarbe) != int(m.byteFarbe) ||
+                city->iPlanet < 1)
+                throw BadPlanetFile{
+                    QStringLiteral("city %1 does not match its object").arg(int(city->iIndex)),
+                    recordLine[static_cast<size_t>(city->iIndex.value())]};
         }
     } catch (const BadPlanetFile& bad) {
         sError = QStringLiteral("The planet file %1 cannot be loaded.\r\nLine %2: %3.")

@@ -15,10 +15,11 @@ const QString kOwner = QStringLiteral("clsRadar");
 const QString kCrLf = QStringLiteral("\r\n");
 
 void notFilledMessage(const QString& callText) {
-    ui::MsgBox(QStringLiteral("vRadar is not intialized.") + kCrLf + QStringLiteral("Call GetFromIIndexAktuell().") +
-                   kCrLf + QStringLiteral("The function will result") + kCrLf +
-                   QStringLiteral("with error value -1."),
-               ui::vbCritical + ui::vbOKOnly, QStringLiteral("Error in ") + kOwner + QLatin1Char('.') + callText);
+    ui::MsgBox(
+        QStringLiteral("vRadar is not intialized.") + kCrLf + QStringLiteral("Call GetFromIIndexAktuell().") +
+            kCrLf + QStringLiteral("The function will result") + kCrLf +
+            QStringLiteral("with error value -1."),
+        ui::vbCritical + ui::vbOKOnly, QStringLiteral("Error in ") + kOwner + QLatin1Char('.') + callText);
 }
 
 } // namespace
@@ -33,10 +34,11 @@ vb::Integer clsRadar::iRadar(vb::Integer iX, vb::Integer iY) {
         notFilledMessage(callText);
         return -1;
     }
-    ui::MsgBox(QStringLiteral("Parameter is exceeded.") + kCrLf + QStringLiteral("iX and iY allowed from 1 to 9.") +
-                   kCrLf + QStringLiteral("The function will result") + kCrLf +
-                   QStringLiteral("with error value -1."),
-               ui::vbCritical + ui::vbOKOnly, QStringLiteral("Error in ") + kOwner + QLatin1Char('.') + callText);
+    ui::MsgBox(
+        QStringLiteral("Parameter is exceeded.") + kCrLf + QStringLiteral("iX and iY allowed from 1 to 9.") +
+            kCrLf + QStringLiteral("The function will result") + kCrLf +
+            QStringLiteral("with error value -1."),
+        ui::vbCritical + ui::vbOKOnly, QStringLiteral("Error in ") + kOwner + QLatin1Char('.') + callText);
     return -1;
 }
 

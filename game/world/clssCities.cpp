@@ -29,8 +29,12 @@ QString getText(const char* name, int i, const char* type) {
     return QStringLiteral("Get %1(%2) As %3").arg(QLatin1String(name)).arg(i).arg(QLatin1String(type));
 }
 
-bool isWater(int t) { return t == tcWater || t == tcDeepSea || t == tcWater2; }
-bool isMine(int t) { return t == tcMountainMine || t == tcHillMine; }
+bool isWater(int t) {
+    return t == tcWater || t == tcDeepSea || t == tcWater2;
+}
+bool isMine(int t) {
+    return t == tcMountainMine || t == tcHillMine;
+}
 bool isFarmLand(int t) {
     switch (t) {
     case tcGreeneryLand:
@@ -53,14 +57,14 @@ clssCities::clssCities() = default;
 
 // ---- Indexed storage ----
 
-#define CITY_ARRAY(Name, Member, Elem, TypeText)                                                                      \
-    Elem clssCities::Name(int imIndex) const {                                                                        \
-        traceCall([&] { return getText(#Name, imIndex, TypeText); });                                                 \
-        return Member(imIndex);                                                                                       \
-    }                                                                                                                 \
-    void clssCities::Name(int imIndex, Elem vData) {                                                                  \
-        traceCall([&] { return letText(#Name, imIndex, vData); });                                                    \
-        Member(imIndex) = vData;                                                                                      \
+#define CITY_ARRAY(Name, Member, Elem, TypeText)                                                             \
+    Elem clssCities::Name(int imIndex) const {                                                               \
+        traceCall([&] { return getText(#Name, imIndex, TypeText); });                                        \
+        return Member(imIndex);                                                                              \
+    }                                                                                                        \
+    void clssCities::Name(int imIndex, Elem vData) {                                                         \
+        traceCall([&] { return letText(#Name, imIndex, vData); });                                           \
+        Member(imIndex) = vData;                                                                             \
     }
 
 CITY_ARRAY(iStorage, m_iStorage, vb::Integer, "Integer")
@@ -78,7 +82,9 @@ CITY_ARRAY(byteMobil2Produce, m_byteMobil2Produce, vb::Byte, "Byte")
 
 vb::Integer clssCities::iCutTurn999(vb::Long iTemp, vb::Integer iIncrease) {
     traceCall([&] {
-        return QStringLiteral("iCutTurn999(ByVal %1, Optional %2) As Integer").arg(iTemp.value()).arg(iIncrease.value());
+        return QStringLiteral("iCutTurn999(ByVal %1, Optional %2) As Integer")
+            .arg(iTemp.value())
+            .arg(iIncrease.value());
     });
     if (iTemp > 999) {
         world::AddMoney(imFarbe, (static_cast<long long>(iTemp) - 999) * iIncrease);
@@ -102,12 +108,24 @@ void clssCities::PlusMonthTurn() {
     for (int index : order) {
         int yield = 0;
         switch (index) {
-        case 1: yield = iCopperResult; break;
-        case 2: yield = iAluminumResult; break;
-        case 3: yield = iIronResult; break;
-        case 4: yield = iUraniumResult; break;
-        case 5: yield = iGoldResult; break;
-        case 6: yield = iResourcesResult; break;
+        case 1:
+            yield = iCopperResult;
+            break;
+        case 2:
+            yield = iAluminumResult;
+            break;
+        case 3:
+            yield = iIronResult;
+            break;
+        case 4:
+            yield = iUraniumResult;
+            break;
+        case 5:
+            yield = iGoldResult;
+            break;
+        case 6:
+            yield = iResourcesResult;
+            break;
         }
         if (m_byteMobil2Produce(index) == 255)
             world::AddMoney(o, yield);
@@ -143,7 +161,9 @@ vb::Integer clssCities::iCutWork255(vb::Integer iTemp) {
 namespace {
 // Stores a sum formed in int through the 255 cap (the Integer range is never reached:
 // at most nine fields of bounded yields are summed).
-vb::Integer cap255(clssCities& c, int v) { return c.iCutWork255(vb::Integer(std::min(v, 32767))); }
+vb::Integer cap255(clssCities& c, int v) {
+    return c.iCutWork255(vb::Integer(std::min(v, 32767)));
+}
 } // namespace
 
 void clssCities::CalculateWork() {
@@ -189,19 +209,44 @@ void clssCities::CalculateWork() {
             for (int e = 1; e <= listed; ++e) {
                 const int mine = isMine(t) ? 8 : 0;
                 switch (static_cast<int>(list(e))) {
-                case gcBestWood: resources += 5; break;
-                case gcBestFish: food += (w == otFisher) ? 10 : 5; break;
-                case gcBestWheat: food += (w == otFarmer) ? 20 : 10; break;
-                case gcOilSpring: resources += 10; break;
-                case gcBestCoffeeBeans: factoryInput[1] += (w == otBeansPlanter) ? 10 : 5; break;
-                case gcBestCocoa: factoryInput[0] += (w == otCocoaPlanter) ? 10 : 5; break;
-                case gcBestTobacco: factoryInput[2] += (w == otTobaccoPlanter) ? 10 : 5; break;
-                case gcCopper: copper += 8 + mine; break;
-                case gcAluminum: aluminum += 8 + mine; break;
-                case gcIron: iron += 8 + mine; break;
-                case gcUranium: uranium += 8 + mine; break;
-                case gcGold: gold += 8 + mine; break;
-                default: break;
+                case gcBestWood:
+                    resources += 5;
+                    break;
+                case gcBestFish:
+                    food += (w == otFisher) ? 10 : 5;
+                    break;
+                case gcBestWheat:
+                    food += (w == otFarmer) ? 20 : 10;
+                    break;
+                case gcOilSpring:
+                    resources += 10;
+                    break;
+                case gcBestCoffeeBeans:
+                    factoryInput[1] += (w == otBeansPlanter) ? 10 : 5;
+                    break;
+                case gcBestCocoa:
+                    factoryInput[0] += (w == otCocoaPlanter) ? 10 : 5;
+                    break;
+                case gcBestTobacco:
+                    factoryInput[2] += (w == otTobaccoPlanter) ? 10 : 5;
+                    break;
+                case gcCopper:
+                    copper += 8 + mine;
+                    break;
+                case gcAluminum:
+                    aluminum += 8 + mine;
+                    break;
+                case gcIron:
+                    iron += 8 + mine;
+                    break;
+                case gcUranium:
+                    uranium += 8 + mine;
+                    break;
+                case gcGold:
+                    gold += 8 + mine;
+                    break;
+                default:
+                    break;
                 }
             }
             if (surface & byteRiverBit) {
@@ -285,12 +330,23 @@ void clssCities::HumansPositioning() {
             const int n = planet->iIsNaturalProduceOrMetal(x, y, list);
             if (n >= 1) {
                 switch (static_cast<int>(list(1))) {
-                case gcBestFish: pull(s, otFisher); break;
-                case gcBestWheat: pull(s, otFarmer); break;
-                case gcBestCoffeeBeans: pull(s, otBeansPlanter); break;
-                case gcBestCocoa: pull(s, otCocoaPlanter); break;
-                case gcBestTobacco: pull(s, otTobaccoPlanter); break;
-                default: break;
+                case gcBestFish:
+                    pull(s, otFisher);
+                    break;
+                case gcBestWheat:
+                    pull(s, otFarmer);
+                    break;
+                case gcBestCoffeeBeans:
+                    pull(s, otBeansPlanter);
+                    break;
+                case gcBestCocoa:
+                    pull(s, otCocoaPlanter);
+                    break;
+                case gcBestTobacco:
+                    pull(s, otTobaccoPlanter);
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -322,8 +378,9 @@ bool clssCities::bAdditionalHuman(vb::Byte bytemType, vb::Integer iDiffX, vb::In
         if (iDiffX < -1 || iDiffX > 1 || iDiffY < -1 || iDiffY > 1)
             return false;
         const int x = iX + iDiffX, y = iY + iDiffY;
-        const int side =
-            Planeten.inBounds(iPlanet) && Planeten(iPlanet) ? static_cast<int>(Planeten(iPlanet)->iPlanetgroesse()) : 0;
+        const int side = Planeten.inBounds(iPlanet) && Planeten(iPlanet)
+                             ? static_cast<int>(Planeten(iPlanet)->iPlanetgroesse())
+                             : 0;
         if (x < 1 || y < 1 || x > side || y > side)
             return false;
         s = 4 + iDiffX + 3 * iDiffY;

@@ -100,7 +100,9 @@ void clssTradeStations::iMobil(int imIndex, vb::Integer vData) {
 
 vb::Integer clssTradeStations::iCutTurn999(vb::Long iTemp, vb::Integer iIncrease) {
     traceCall([&] {
-        return QStringLiteral("iCutTurn999(ByVal %1, Optional %2) As Integer").arg(iTemp.value()).arg(iIncrease.value());
+        return QStringLiteral("iCutTurn999(ByVal %1, Optional %2) As Integer")
+            .arg(iTemp.value())
+            .arg(iIncrease.value());
     });
     if (iTemp > 999) {
         world::AddMoney(imFarbe, (static_cast<long long>(iTemp) - 999) * iIncrease);

@@ -18,7 +18,9 @@ namespace ddraw {
 
 namespace {
 
-[[noreturn]] void fail(int number, const QString& what) { vb::raise(number, what, QStringLiteral("DirectDraw")); }
+[[noreturn]] void fail(int number, const QString& what) {
+    vb::raise(number, what, QStringLiteral("DirectDraw"));
+}
 
 QImage newImage(int w, int h) {
     QImage img(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
@@ -82,7 +84,9 @@ SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent) {
     backing_ = newImage(std::max(width(), 1), std::max(height(), 1));
 }
 
-QPoint SurfaceWidget::screenOrigin() const { return mapToGlobal(QPoint(0, 0)); }
+QPoint SurfaceWidget::screenOrigin() const {
+    return mapToGlobal(QPoint(0, 0));
+}
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
     fitBacking();
@@ -116,13 +120,17 @@ void SurfaceWidget::resizeEvent(QResizeEvent* e) {
 
 // ---------------------------------------------------------------------- Surface
 
-Surface::Surface(int width, int height) : image_(newImage(width, height)), dirty_{0, 0, width, height} {}
+Surface::Surface(int width, int height) : image_(newImage(width, height)) {
+    markDirty(0, 0, width, height);
+}
 
 Surface::Surface(SurfaceWidget* window) : window_(window) {}
 
 Surface::~Surface() = default;
 
-QImage& Surface::img() { return window_ ? window_->backing() : image_; }
+QImage& Surface::img() {
+    return window_ ? window_->backing() : image_;
+}
 
 QImage& Surface::image() {
     // Whoever takes the pixels may change them.
@@ -130,9 +138,13 @@ QImage& Surface::image() {
     return img();
 }
 
-const QImage& Surface::constImage() { return img(); }
+const QImage& Surface::constImage() {
+    return img();
+}
 
 void Surface::markDirty(int l, int t, int r, int b) {
+    if (window_)
+        return; // the screen is nobody's source
     const QImage& i = img();
     l = std::max(l, 0);
     t = std::max(t, 0);
@@ -140,26 +152,42 @@ void Surface::markDirty(int l, int t, int r, int b) {
     b = std::min(b, i.height());
     if (r <= l || b <= t)
         return;
-    if (dirty_.width() <= 0 || dirty_.height() <= 0) {
-        dirty_ = Rect{l, t, r, b};
-        return;
+    const Rect n{l, t, r, b};
+    if (!dirty_.empty()) {
+        const Rect& last = dirty_.back();
+        if (last.left <= l && last.top <= t && last.right >= r && last.bottom >= b)
+            return;
     }
-    dirty_.left = std::min(dirty_.left, l);
-    dirty_.top = std::min(dirty_.top, t);
-    dirty_.right = std::max(dirty_.right, r);
-    dirty_.bottom = std::max(dirty_.bottom, b);
+    dirty_.push_back(n);
+    // Many scattered changes: one rectangle around them all.
+    if (dirty_.size() > 512) {
+        Rect u = dirty_.front();
+        for (const Rect& d : dirty_) {
+            u.left = std::min(u.left, d.left);
+            u.top = std::min(u.top, d.top);
+            u.right = std::max(u.right, d.right);
+            u.bottom = std::max(u.bottom, d.bottom);
+        }
+        dirty_.assign(1, u);
+    }
 }
 
-Rect Surface::takeDirty() {
-    const Rect r = dirty_;
-    dirty_ = Rect{};
-    return r;
+std::vector<Rect> Surface::takeDirty() {
+    std::vector<Rect> out;
+    out.swap(dirty_);
+    return out;
 }
 
-QPoint Surface::origin() const { return window_ ? window_->screenOrigin() : QPoint(0, 0); }
+QPoint Surface::origin() const {
+    return window_ ? window_->screenOrigin() : QPoint(0, 0);
+}
 
-int Surface::width() { return img().width(); }
-int Surface::height() { return img().height(); }
+int Surface::width() {
+    return img().width();
+}
+int Surface::height() {
+    return img().height();
+}
 
 void Surface::changed() {
     if (window_ && !window_->painting())
@@ -489,11 +517,19 @@ void Surface::DrawText(std::int32_t x, std::int32_t y, const QString& text, bool
     changed();
 }
 
-void Surface::SetFont(const QFont& font) { font_ = font; }
+void Surface::SetFont(const QFont& font) {
+    font_ = font;
+}
 
-void Surface::SetFillStyle(std::int32_t style) { fillStyle_ = style; }
-void Surface::SetFillColor(std::int32_t rgb) { fillColor_ = rgb; }
-void Surface::SetForeColor(std::int32_t rgb) { foreColor_ = rgb; }
+void Surface::SetFillStyle(std::int32_t style) {
+    fillStyle_ = style;
+}
+void Surface::SetFillColor(std::int32_t rgb) {
+    fillColor_ = rgb;
+}
+void Surface::SetForeColor(std::int32_t rgb) {
+    foreColor_ = rgb;
+}
 void Surface::SetDrawWidth(std::int32_t width) {
     if (width < 1)
         fail(ddErrInvalidParams, QStringLiteral("SetDrawWidth: the width must be 1 or more"));

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ddraw {
 
@@ -113,9 +114,9 @@ public:
     // this way counts the whole surface as changed; constImage() only reads.
     QImage& image();
     const QImage& constImage();
-    // The part changed since the last call (image coordinates; empty when none):
-    // drawing and blitting into a surface collect what they touched.
-    Rect takeDirty();
+    // The parts changed since the last call (image coordinates; none when empty):
+    // drawing and blitting into a surface collect the rectangles they touched.
+    std::vector<Rect> takeDirty();
     // Where (0, 0) of image() lies in the surface's coordinates (screen coordinates
     // for the primary surface).
     QPoint origin() const;
@@ -167,7 +168,7 @@ private:
     void plot(QImage& img, int x, int y, std::uint32_t colour);
 
     QImage image_;
-    Rect dirty_;
+    std::vector<Rect> dirty_;
     SurfaceWidget* window_ = nullptr;
     QImage empty_;
     bool hasKey_ = false;

@@ -209,14 +209,34 @@ QString Format(double value, const QString& pattern) {
 QString CStr(double value) {
     if (value == 0)
         return QStringLiteral("0");
-    for (int precision = 1; precision <= 15; ++precision) {
-        const QString s = QString::number(value, 'g', precision);
-        if (s.toDouble() == value || precision == 15) {
-            QString t = s.toUpper();
-            return t;
+    // The fewest significant digits (at most 15) that read back to the same value.
+    int precision = 1;
+    while (precision < 15 && QString::number(value, 'g', precision).toDouble() != value)
+        ++precision;
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e15 || magnitude < 1e-4) {
+        QString t = QString::number(value, 'E', precision - 1);
+        // "1.5E+020" style exponents are written without leading zeros: "1.5E+20".
+        const qsizetype e = t.indexOf(QLatin1Char('E'));
+        QString mantissa = t.left(e);
+        if (mantissa.contains(QLatin1Char('.'))) {
+            while (mantissa.endsWith(QLatin1Char('0')))
+                mantissa.chop(1);
+            if (mantissa.endsWith(QLatin1Char('.')))
+                mantissa.chop(1);
         }
+        const int exponent = t.mid(e + 1).toInt();
+        return mantissa + QStringLiteral("E%1%2").arg(exponent < 0 ? '-' : '+').arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
     }
-    return QString::number(value);
+    const int intDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    QString t = QString::number(value, 'f', std::max(0, precision - intDigits));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
 }
 
 QString Str(double value) { return value >= 0 ? QLatin1Char(' ') + CStr(value) : CStr(value); }

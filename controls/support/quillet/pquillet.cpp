@@ -4,6 +4,8 @@
 #include "platform/vb/types.h"
 
 #include <QFont>
+#include <QPainter>
+#include <QPixmap>
 #include <optional>
 
 namespace quillet {
@@ -30,6 +32,24 @@ std::optional<int> textToLong(const QString& text) {
     }
 }
 
+// The page's 100 by 40 pixel picture: the control's name on a banner.
+QLabel* banner(QWidget* parent, const QString& name, int x, int y) {
+    QPixmap pm(100, 40);
+    pm.fill(QColor(0, 64, 128));
+    QPainter p(&pm);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(18);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, name);
+    p.end();
+    auto* l = new QLabel(parent);
+    l->setPixmap(pm);
+    l->setGeometry(x, y, 100, 40);
+    return l;
+}
+
 } // namespace
 
 pQuillet::pQuillet(QWidget* parent) : QWidget(parent) {
@@ -47,6 +67,7 @@ pQuillet::pQuillet(QWidget* parent) : QWidget(parent) {
     heading->setFont(bold);
     auto* web = label(this, QStringLiteral("zarnith.example/controls"), 8, 190, 240);
     web->setObjectName(QStringLiteral("Label2"));
+    banner(this, QStringLiteral("Quillet"), 250, 8);
     const struct {
         QLineEdit** box;
         const char* name;

@@ -626,6 +626,21 @@ TEST_F(CorviskCore, FunctionToSeriesRefusals) {
     EXPECT_FALSE(c->adFunction2Series(four).has_value());
     EXPECT_EQ(lastBox().prompt, "The Array has more than 3 dimensions." + kCrLf +
                                     "The method therefore could not be executed.");
+
+    // Texts that read as infinite are not numbers; a range no array can hold raises.
+    rec.boxes.clear();
+    Arg inf = Arg::table({{0, 1}, {1, 2}});
+    inf.elements[1] = QString("inf");
+    EXPECT_FALSE(c->adFunction2Series(inf).has_value());
+    EXPECT_EQ(lastBox().prompt.split(kCrLf).value(0), "An Element of the Array is not numeric.");
+    for (const auto& [to, number] : {std::pair{1e12, int(vb::errOverflow)}, {6e7, int(vb::errOutOfMemory)}}) {
+        try {
+            c->adFunction2Series(Arg::table({{0, 0}, {to, 1}}));
+            ADD_FAILURE() << "no error for " << to;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), number);
+        }
+    }
 }
 
 // ---- Statistics lines -----------------------------------------------------------------------

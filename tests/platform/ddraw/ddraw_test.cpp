@@ -9,15 +9,9 @@ using namespace ddraw;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "ddraw_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+constexpr std::int32_t RGB(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
 }
-
-constexpr std::int32_t RGB(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
 std::shared_ptr<Surface> offscreen(DirectDraw7& dd, int w, int h) {
     return dd.CreateSurface(SurfaceDesc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, h, w});
@@ -31,10 +25,7 @@ void fill(Surface& s, std::int32_t rgb) {
 
 class DDraw : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app();
-        dd = dx.DirectDrawCreate(QString());
-    }
+    void SetUp() override { dd = dx.DirectDrawCreate(QString()); }
     DirectX7 dx;
     std::shared_ptr<DirectDraw7> dd;
 };
@@ -224,4 +215,58 @@ TEST_F(DDraw, SurfaceFromFileStretchesToTheDescribedSizeAndFailsAsRunTimeError) 
     EXPECT_THROW(dd->CreateSurfaceFromFile(junk.fileName(), SurfaceDesc{7, 0x40, 4, 4}), vb::Error);
     EXPECT_THROW(dd->CreateSurface(SurfaceDesc{7, 0x40, 0, 4}), vb::Error);
     EXPECT_THROW(dx.DirectDrawCreate(QStringLiteral("other")), vb::Error);
+}
+
+TEST_F(DDraw, BltOverEqualsTheTwoBlitsItStandsFor) {
+    auto lower = offscreen(*dd, 40, 30);
+    auto upper = offscreen(*dd, 40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            lower->image().setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x * 5 + y * 700));
+            upper->image().setPixel(
+                x, y, (x + y) % 3 == 0 ? 0xFFC8C8C8u : 0xFF000000u | static_cast<std::uint32_t>(x * y));
+        }
+    upper->SetColorKey(DDCKEY_SRCBLT, ColorKey{RGB(200, 200, 200), RGB(200, 200, 200)});
+    const std::vector<std::pair<Rect, Rect>> cases = {
+        {{0, 0, 40, 30}, {0, 0, 40, 30}},     // unscaled
+        {{5, 3, 85, 63}, {0, 0, 40, 30}},     // twice the size, clipped at the right and bottom
+        {{0, 0, 10, 7}, {0, 0, 40, 30}},      // a quarter
+        {{-5, -5, 20, 20}, {-10, 0, 15, 25}}, // partly outside both
+        {{2, 2, 60, 50}, {30, 20, 45, 35}},   // a source running off the layers
+    };
+    for (const auto& [d, s] : cases) {
+        auto once = offscreen(*dd, 64, 48);
+        auto twice = offscreen(*dd, 64, 48);
+        fill(*once, RGB(1, 1, 1));
+        fill(*twice, RGB(1, 1, 1));
+        once->BltOver(d, lower.get(), upper.get(), s);
+        twice->Blt(d, lower.get(), s, DDBLT_WAIT);
+        twice->Blt(d, upper.get(), s, DDBLT_WAIT | DDBLT_KEYSRC);
+        EXPECT_EQ(once->constImage(), twice->constImage())
+            << d.left << "," << d.top << " " << d.right << "," << d.bottom;
+    }
+}
+
+TEST_F(DDraw, SurfacesCollectWhatTheyTouched) {
+    auto s = offscreen(*dd, 100, 80);
+    auto all = s->takeDirty();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], (Rect{0, 0, 100, 80})) << "a new surface is all new";
+    EXPECT_TRUE(s->takeDirty().empty());
+    auto pic = offscreen(*dd, 10, 10);
+    s->BltFast(95, 5, pic.get(), Rect{0, 0, 10, 10}, DDBLTFAST_WAIT);
+    s->DrawBox(20, 30, 25, 40);
+    s->SetDrawWidth(1);
+    s->DrawLine(50, 50, 60, 50);
+    const auto parts = s->takeDirty();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0], (Rect{95, 5, 100, 15})) << "clipped to the surface";
+    EXPECT_EQ(parts[1], (Rect{20, 30, 25, 40}));
+    EXPECT_LE(parts[2].left, 50);
+    EXPECT_GE(parts[2].right, 60);
+    s->DrawText(10, 10, "Hi", false);
+    EXPECT_EQ(s->takeDirty().size(), 1u);
+    s->pixelRgb(1, 1);
+    (void)s->constImage();
+    EXPECT_TRUE(s->takeDirty().empty()) << "reading changes nothing";
 }

@@ -58,8 +58,14 @@ TEST(VbFormat, NumberPatterns) {
                  {3.14159, "000.00", "003.14"}, {2.005, "000.00", "002.01"}, {-4.5, "00", "-05"}};
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.v, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.out)) << c.v << c.pattern;
-    EXPECT_EQ(CStr(1.5), QStringLiteral("1.5"));
-    EXPECT_EQ(CStr(0.1), QStringLiteral("0.1"));
+    struct Text {
+        double v;
+        const char* text;
+    } texts[] = {{1.5, "1.5"},        {0.1, "0.1"},       {280, "280"},   {-1234567, "-1234567"},
+                 {1e20, "1E+20"},      {1.25e-7, "1.25E-07"}, {0.001, "0.001"}, {123456789012345.0, "123456789012345"},
+                 {2.0 / 3.0, "0.666666666666667"}, {74.5, "74.5"}};
+    for (const Text& t : texts)
+        EXPECT_EQ(CStr(t.v), QString::fromLatin1(t.text)) << t.v;
     EXPECT_EQ(Str(3), QStringLiteral(" 3"));
     EXPECT_EQ(Val(QStringLiteral("  12.5abc")), 12.5);
     EXPECT_EQ(InStr(QStringLiteral("abcabc"), QStringLiteral("c"), 4), 6);

@@ -2,6 +2,7 @@
 // identifier, called by dispatch identifier, the property bag and the property page.
 #include "controls/support/quillet/QuilletProxy.h"
 
+#include "platform/com/events.h"
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
 
@@ -72,6 +73,8 @@ TEST_F(QuilletHost, BankScreenUse) {
 }
 
 TEST_F(QuilletHost, ButtonsTimerAndTyping) {
+    com::RecordingSink sink; // the number box raises no events
+    site->Advise(&sink);
     ni.lValue(95);
     mouse(button("cmdMehr"), QEvent::MouseButtonPress);
     tick();
@@ -88,6 +91,8 @@ TEST_F(QuilletHost, ButtonsTimerAndTyping) {
     QApplication::sendEvent(text(), &out);
     EXPECT_EQ(ni.lValue(), 42);
     EXPECT_EQ(text()->text(), "42");
+    EXPECT_TRUE(sink.events.empty());
+    site->Unadvise(&sink);
     EXPECT_TRUE(rec.boxes.empty());
 }
 

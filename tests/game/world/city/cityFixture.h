@@ -26,8 +26,8 @@ struct TerrainRow {
     int code, food, resources, trade;
 };
 inline constexpr TerrainRow kRows[] = {
-    {tcDesert, 0, 1, 0},        {tcGreeneryLand, 4, 1, 1}, {tcLawn, 3, 1, 2},      {tcWater, 4, 0, 2},
-    {tcDeepSea, 2, 0, 1},       {tcMountainMine, 0, 5, 0}, {tcHillMine, 0, 4, 1},
+    {tcDesert, 0, 1, 0},  {tcGreeneryLand, 4, 1, 1}, {tcLawn, 3, 1, 2},     {tcWater, 4, 0, 2},
+    {tcDeepSea, 2, 0, 1}, {tcMountainMine, 0, 5, 0}, {tcHillMine, 0, 4, 1},
 };
 
 class CityWorld : public ::testing::Test {

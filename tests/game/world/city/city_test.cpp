@@ -30,8 +30,7 @@ TEST_F(CityWork, FoodMultiplierDependsOnWaterAndWorker) {
         {tcWater, otFisher, 8}, // fisher on water doubles
         {tcWater, otFarmer, 4}, // farmer on water does not
         {tcLawn, otFisher, 3},  // fisher on land does not
-        {tcDeepSea, otFisher, 4},
-        {tcLawn, otFarmer, 6},
+        {tcDeepSea, otFisher, 4}, {tcLawn, otFarmer, 6},
     };
     for (const Case& k : cases) {
         makeWorld();

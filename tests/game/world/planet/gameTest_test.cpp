@@ -33,13 +33,13 @@ TEST_F(Scenario, PlacesAllFiftyFourObjectsOnAMapOfSideTwelve) {
     struct Case {
         int index, colour, type, crew;
     };
-    for (const Case c : {Case{1, 1, otContainerVessel, 112}, Case{2, 1, otSpaceCruiser, 114},
-                         Case{4, 0, gcBestWood, 0}, Case{5, 0, gcStreet, 0}, Case{6, 1, otBomber, 113},
-                         Case{7, 1, otFinancier, 0}, Case{8, 1, otFerry, 13}, Case{9, 1, otFarmer, 0},
-                         Case{13, 2, otTank, 13}, Case{17, 2, otBeansPlanter, 0}, Case{22, 4, otSettler, 0},
-                         Case{30, 1, otBomber, 1}, Case{33, 3, otSpaceCruiser, 1}, Case{44, 0, gcAluminum, 0},
-                         Case{47, 2, otContainerVessel, 1}, Case{48, 2, otTradeStation, 0},
-                         Case{52, 2, otTools, 1}}) {
+    for (const Case c :
+         {Case{1, 1, otContainerVessel, 112}, Case{2, 1, otSpaceCruiser, 114}, Case{4, 0, gcBestWood, 0},
+          Case{5, 0, gcStreet, 0}, Case{6, 1, otBomber, 113}, Case{7, 1, otFinancier, 0},
+          Case{8, 1, otFerry, 13}, Case{9, 1, otFarmer, 0}, Case{13, 2, otTank, 13},
+          Case{17, 2, otBeansPlanter, 0}, Case{22, 4, otSettler, 0}, Case{30, 1, otBomber, 1},
+          Case{33, 3, otSpaceCruiser, 1}, Case{44, 0, gcAluminum, 0}, Case{47, 2, otContainerVessel, 1},
+          Case{48, 2, otTradeStation, 0}, Case{52, 2, otTools, 1}}) {
         const MoImobil m = planet->mmPlanetobjekte(c.index);
         EXPECT_EQ(int(m.byteFarbe), c.colour) << c.index;
         EXPECT_EQ(int(m.byteTyp), c.type) << c.index;
@@ -84,7 +84,8 @@ TEST_F(Scenario, ASmallMapRefusesTheObjectsBeyondItsSide) {
     EXPECT_EQ(countObjects(*planet), 54 - refused);
     ASSERT_EQ(int(recorder.boxes.size()), refused);
     for (const auto& box : recorder.boxes)
-        EXPECT_EQ(box.prompt, QStringLiteral("A new item on planet surface cannot be placed beyond planet size."));
+        EXPECT_EQ(box.prompt,
+                  QStringLiteral("A new item on planet surface cannot be placed beyond planet size."));
 }
 
 } // namespace

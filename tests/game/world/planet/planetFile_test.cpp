@@ -215,6 +215,7 @@ TEST_F(PlanetFile, DamagedFilesAreRefusedAndThePlanetIsUntouched) {
         {"station count too high", with(stations, "3"), stations + 1 + 2 * 55 + 7},
         {"station index not a station", with(stations + 7, "1"), records + 28 * (firstStation - 1) + 1},
         {"extra line at the end", good + "0\r\n", n + 1},
+        {"free record with flags", with(records + 28 * (c - 1) + 22, "3"), records + 28 * (c - 1) + 1},
     };
     const QByteArray before = good;
     for (const Case& t : cases) {

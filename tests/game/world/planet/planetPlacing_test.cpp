@@ -104,7 +104,8 @@ TEST_F(Placing, TheTableStopsAtNineHundredNinetyNineRecords) {
     make(30);
     for (int i = 1; i <= 999; ++i) {
         vb::Integer index;
-        ASSERT_TRUE(planet->AddMm(modAnalysis::mmFill(0, gcGold, 0), 1 + i % 30, 1 + i / 30 % 30, index)) << i;
+        ASSERT_TRUE(planet->AddMm(modAnalysis::mmFill(0, gcGold, 0), 1 + i % 30, 1 + i / 30 % 30, index))
+            << i;
         ASSERT_EQ(int(index), i);
     }
     EXPECT_EQ(int(planet->iPlanetobjekteCounterMax()), 999);
@@ -138,7 +139,8 @@ TEST_F(Placing, APlacementOffTheMapIsRefusedWithItsMessage) {
         EXPECT_EQ(int(index), 0);
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes[0].buttons, ui::vbCritical + ui::vbOKOnly);
-        EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("clsPlanet.AddMm(mmTemp, %1, %2, 9)").arg(c.x).arg(c.y));
+        EXPECT_EQ(recorder.boxes[0].title,
+                  QStringLiteral("clsPlanet.AddMm(mmTemp, %1, %2, 9)").arg(c.x).arg(c.y));
         // The same for the solid-ground form, which leaves the terrain alone.
         index = 9;
         EXPECT_FALSE(planet->AddMmOnSolidGround(modAnalysis::mmFill(1, otTank, 0), c.x, c.y, index));
@@ -225,9 +227,10 @@ TEST_F(Placing, CrewIsKeptOnlyForOwnedVehiclesAndSpecialistsGetTheirBonus) {
     // Crew of 109 on a tank (soldier 9 is its specialist) and on a container vessel
     // (mariner 12 is); the trucker counts with the vehicles; a person, a city and an
     // ownerless object keep no crew.
-    for (const Case c : {Case{2, otTank, 109, 109}, Case{2, otTank, 9, 109}, Case{2, otContainerVessel, 109, 9},
-                         Case{2, otTrucker, 16, 16}, Case{2, otTools, 2, 102}, Case{2, otSettler, 13, 0},
-                         Case{2, otCity, 5, 0}, Case{0, gcCastle, 5, 0}, Case{0, otTank, 109, 0}}) {
+    for (const Case c :
+         {Case{2, otTank, 109, 109}, Case{2, otTank, 9, 109}, Case{2, otContainerVessel, 109, 9},
+          Case{2, otTrucker, 16, 16}, Case{2, otTools, 2, 102}, Case{2, otSettler, 13, 0},
+          Case{2, otCity, 5, 0}, Case{0, gcCastle, 5, 0}, Case{0, otTank, 109, 0}}) {
         MoImobil m = modAnalysis::mmFill(c.colour, c.type, 0);
         m.iCrew = c.crew;
         vb::Integer index;

@@ -150,7 +150,8 @@ TEST_F(MovementCost, TerrainAbilitiesAndRiverDecide) {
         {4, tcLawn, 4},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cost(c.abilities, c.surface), c.cost) << "abilities " << c.abilities << " surface " << c.surface;
+        EXPECT_EQ(cost(c.abilities, c.surface), c.cost)
+            << "abilities " << c.abilities << " surface " << c.surface;
 }
 
 TEST_F(MovementCost, CityStationAndStreetAdmitEveryMovableObject) {
@@ -186,7 +187,8 @@ TEST_F(MovementCost, ANonMovableObjectGetsTheMessageAndFour) {
     const int city = put(1, otCity, 2, 2);
     EXPECT_EQ(int(planet->Bewegungskosten(IntegerPunkt{3, 3}, city)), 4);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].prompt, QStringLiteral("Function Bewegungskosten for non movable objekt has been called!"));
+    EXPECT_EQ(recorder.boxes[0].prompt,
+              QStringLiteral("Function Bewegungskosten for non movable objekt has been called!"));
     EXPECT_EQ(recorder.boxes[0].buttons, ui::vbCritical + ui::vbOKOnly);
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Error in clsPlanet:"));
 }

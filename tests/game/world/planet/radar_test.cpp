@@ -27,8 +27,9 @@ TEST_F(Radar, CellsOffTheMapReadNine) {
     fill(put(1, otRocket, 1, 1));
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
-            if (i < 5 || j < 5)
+            if (i < 5 || j < 5) {
                 EXPECT_EQ(cell(i, j), 9) << i << "," << j;
+            }
     EXPECT_EQ(cell(5, 5), 1);
     EXPECT_EQ(cell(7, 7), 0);
     EXPECT_EQ(cell(6, 6), 8);
@@ -84,7 +85,8 @@ TEST_F(Radar, MessagesForBadCoordinatesAndAnUnfilledWindow) {
     EXPECT_EQ(recorder.boxes[0].prompt, notFilled);
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Error in clsRadar.Get iRadar(5, 5) As Integer"));
     EXPECT_EQ(recorder.boxes[0].buttons, ui::vbCritical + ui::vbOKOnly);
-    EXPECT_EQ(recorder.boxes[1].title, QStringLiteral("Error in clsRadar.FindDistanceEnemy(2, ByRef3, ByRef4)"));
+    EXPECT_EQ(recorder.boxes[1].title,
+              QStringLiteral("Error in clsRadar.FindDistanceEnemy(2, ByRef3, ByRef4)"));
 
     fill(put(1, otTank, 5, 5));
     recorder.boxes.clear();

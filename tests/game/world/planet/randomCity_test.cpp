@@ -33,7 +33,8 @@ TEST_F(RandomCity, ASizeOutsideOneToElevenIsRefusedWithItsMessage) {
         EXPECT_FALSE(create(size));
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes[0].prompt,
-                  QStringLiteral("Parameter iSize is outside range from 1 to 11:\r\n") + QString::number(size));
+                  QStringLiteral("Parameter iSize is outside range from 1 to 11:\r\n") +
+                      QString::number(size));
         EXPECT_EQ(recorder.boxes[0].title,
                   QStringLiteral("Error in: clsPlanet.bCreateRandomCity(%1) As Boolean").arg(size));
         EXPECT_EQ(recorder.boxes[0].buttons, ui::vbCritical + ui::vbOKOnly);
@@ -74,8 +75,9 @@ TEST_F(RandomCity, SizeOneHoldsOnlyTheSettlerAndLivesFiveMonths) {
     ASSERT_TRUE(c);
     EXPECT_EQ(int(c->byteExpertAndLand(4)), otSettler);
     for (int slot = 0; slot <= 11; ++slot)
-        if (slot != 4)
+        if (slot != 4) {
             EXPECT_EQ(int(c->byteExpertAndLand(slot)), 0) << slot;
+        }
     for (int k = 0; k <= 2; ++k)
         EXPECT_EQ(int(c->iFactorySteps(k)), 0);
     EXPECT_EQ(int(c->imFarbe), 3);

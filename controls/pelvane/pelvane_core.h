@@ -1,0 +1,326 @@
+#pragma once
+// Pelvane: a scrollable, zoomable tile map of two picture layers (background and
+// foreground) on DirectDraw-like surfaces, with picture combinations (animated and
+// composed pictures), animations placed on the layers, moving animations along a way,
+// edge scrolling from navigation bars and a timer that drives it all.
+//
+// PelvaneCore holds every member, the state and the algorithms; its face is a
+// PelvaneWidget whose backing image is the primary surface. The host side (events,
+// the embedded window hook, the property bag, the container's user mode) is plugged
+// in through small interfaces so the core can be driven directly in tests.
+#include "platform/ddraw/ddraw.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pelvane {
+
+using Long = std::int32_t;
+
+// enumModus
+enum : Long { PVKBackAndForeground = 0, PVKBackground = 1, PVKForeground = 2 };
+// enumModus0123
+enum : Long { PVKBackAndForeAndGo = 0, PVKBack = 1, PVKFore = 2, PVKGo = 3, PVKVorneAndGo = 4 };
+
+constexpr Long RGB(Long r, Long g, Long b) {
+    return r + 256 * g + 65536 * b;
+}
+
+struct AnimationRecord {
+    Long lKey = 0;
+    Long lFrame = 0;
+    Long lX = 0;
+    Long lY = 0;
+    std::vector<Long> alWay; // x1, y1, x2, y2, ... in pixels
+    Long lKeyEnd = 0;
+    Long lTimePosition = 0;
+    Long lStep = 0;
+    Long lNextPoint = 0;
+    bool bLastPoint = false;
+};
+
+constexpr int kMaxFrames = 100;
+constexpr int kMaxLayers = 10;
+
+struct PictureCombination {
+    std::array<Long, kMaxFrames * kMaxLayers> lPicture{}; // [frame - 1][layer - 1]
+    Long lTime = 0;
+    Long lFrameCount = 0;
+    Long picture(int frame, int layer) const { return lPicture[(frame - 1) * kMaxLayers + (layer - 1)]; }
+};
+
+// The embedded window hook (a Subclassing control): watches the host window.
+class Hook {
+public:
+    virtual ~Hook() = default;
+    virtual void NewSetControlHandle(Long hwThis) = 0;
+    virtual void EndSubClassing() = 0;
+    virtual void SetStopMessage(bool stop) = 0;
+};
+
+// The host's property bag for the design-time properties.
+class PropertyBag {
+public:
+    virtual ~PropertyBag() = default;
+    virtual QVariant ReadProperty(const QString& name, const QVariant& defaultValue) = 0;
+    virtual void WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue) = 0;
+};
+
+class PelvaneCore;
+
+// The control's face: its backing image is the primary surface.
+class PelvaneWidget : public ddraw::SurfaceWidget {
+public:
+    PelvaneWidget(PelvaneCore* core, QWidget* parent);
+    void detach() { core_ = nullptr; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintBacking() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    PelvaneCore* core_;
+};
+
+// The control's timer: `tmr`. tick() is what a timeout runs; a test can call it.
+class PelvaneTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit PelvaneTimer(PelvaneCore* core, QObject* parent);
+    QTimer& timer() { return timer_; }
+public slots:
+    void tick();
+
+private:
+    PelvaneCore* core_;
+    QTimer timer_;
+};
+
+class PelvaneCore {
+public:
+    explicit PelvaneCore(QWidget* parent = nullptr);
+    ~PelvaneCore();
+    PelvaneCore(const PelvaneCore&) = delete;
+    PelvaneCore& operator=(const PelvaneCore&) = delete;
+
+    // ------------------------------------------------------------- host side
+    PelvaneWidget* widget() const { return widget_; }
+    // The container's ambient user mode: True when running in a host at run time.
+    void setUserMode(bool on) { userMode_ = on; }
+    bool userMode() const { return userMode_; }
+    void setHook(Hook* hook) { hook_ = hook; }
+    // The folder bare picture file names are taken from (the control's own folder).
+    void setOwnFolder(const QString& folder) { ownFolder_ = folder; }
+    QString ownFolder() const;
+
+    std::function<void(Long button, Long shift, Long xPixel, Long yPixel, Long xField, Long yField)>
+        onMouseClick;
+    std::function<void()> onNoGoes;
+    std::function<void(const QString&)> onPropertyChanged;
+
+    // Control events.
+    void InitProperties();
+    void ReadProperties(PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag);
+    void MouseDown(Long button, Long shift, double x, double y);
+    void MouseMove(double x, double y);
+    void Paint();
+    void Resize();
+    void TimerTick();
+    // The hook's Message event.
+    void SccMessage(Long msg, Long wp, Long lp, Long hwnd);
+
+    // ------------------------------------------------------------- members
+    void DrawExistingAnimations(Long lMode);
+    Long lGoes() const { return lGoes_; }
+    bool bSimultaneousGo() const { return bSimultaneousGo_; }
+    void setBSimultaneousGo(bool v);
+    void ForegroundDelete(Long X1, Long Y1, Long X2 = -1, Long Y2 = -1, bool bmPixel = false);
+    bool bRaster() const { return bRaster_; }
+    void setBRaster(bool v);
+    Long lModus() const { return lModus_; }
+    void setLModus(Long v);
+    void PictureCombiDelete(Long lKey);
+    void AnimationMove(Long lX1, Long lY1, Long lX2, Long lY2, bool bForeground = false, bool bPixel = false);
+    void AnimationGo(Long lTimePosition, Long lStep, Long lKeyGo, Long lKey, bool bPixel,
+                     const std::vector<QVariant>& vData);
+    void AnimationDelete(Long lX, Long lY, bool bForeground = false, bool bPixel = false);
+    Long lPictureCompose(Long lTime, const std::vector<QVariant>& vData);
+    Long lInterval() const { return lInterval_; }
+    void setLInterval(Long v);
+    Long lSpeed() const { return lSpeed_; }
+    void setLSpeed(Long v);
+    Long lPosX() const { return -lOffsetX_; }
+    void setLPosX(Long v);
+    Long lPosY() const { return -lOffsetY_; }
+    void setLPosY(Long v);
+    bool bFit() const { return bFit_; }
+    void setBFit(bool v);
+    Long lSizePerCent() const { return lSizePerCent_; }
+    void setLSizePerCent(Long v);
+    Long lNavBarPixelWidth() const { return lNavBarPixelWidth_; }
+    void setLNavBarPixelWidth(Long v);
+    Long GetlRGBNavBarColor() const { return lRGBNavBarColor_; }
+    Long GetlRGBRestColor() const { return lRGBRestColor_; }
+    Long GetlRGBInitColor() const { return lRGBInitColor_; }
+    void Refresh(Long lParam = 0);
+    void DrawText(Long lX, Long lY, const QString& sText, Long lKey);
+    QFont fnFont();
+    void setFnFont(const QFont& f);
+    // Holds f as fnFont without reporting a change (the host's font object changed).
+    void keepFont(const QFont& f) { fnFont_ = f; }
+    void fnFontAssign(Long lKey);
+    void Blit(Long lX, Long lY, Long lKey, bool bForeground = false, bool bPixel = false);
+    void rgbTransparencyDirect(Long vRed, Long vGreen, Long vBlue);
+    Long rgbTransparency() const { return rgbTransparency_; }
+    void setRgbTransparency(Long v);
+    bool bRepaint() const { return bRepaint_; }
+    void setBRepaint(bool v);
+    void Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long hwParent, Long lMap = 0,
+                  bool bForeground = false, Long NavBarRed = 0, Long NavBarGreen = 0, Long NavBarBlue = 0,
+                  Long RestRed = 200, Long RestGreen = 200, Long RestBlue = 200, Long InitRed = 200,
+                  Long InitGreen = 200, Long InitBlue = 200);
+    void SetDrawWidth(Long lWidth, Long lKey);
+    void SetForeColor(Long rgb, Long lKey);
+    void DrawLine(Long lX1, Long lY1, Long lX2, Long lY2, Long lKey);
+    // lX and lY are by reference: 0 becomes the field size.
+    Long lPictureFileLoad(const QString& sFilename, Long& lX, Long& lY);
+    Long lPictureFileLoad(const QString& sFilename) {
+        Long x = 0, y = 0;
+        return lPictureFileLoad(sFilename, x, y);
+    }
+
+    // ------------------------------------------------------------- white box
+    bool generated() const { return bGenerated_; }
+    Long lTick() const { return lTick_; }
+    void setLTick(Long t) { lTick_ = t; }
+    Long lOffsetX() const { return lOffsetX_; }
+    Long lOffsetY() const { return lOffsetY_; }
+    Long lMap() const { return lMap_; }
+    Long lLastPictureKey() const { return lLastPictureKey_; }
+    Long lLastCombinationKey() const { return lLastCombinationKey_; }
+    Long lRestWidth() const { return lRestWidth_; }
+    Long lRestHeight() const { return lRestHeight_; }
+    Long lRedrawMode() const { return lRedrawMode_; }
+    Long lScrollDirection() const { return lScrollDirection_; }
+    Long lViewWidth() const { return lViewWidth_; }
+    Long lViewHeight() const { return lViewHeight_; }
+    ddraw::Rect rcInner() const { return rcInner_; }
+    ddraw::Rect rcWindow() const { return rcWindow_; }
+    Long recordsUsed(int layer) const { return alRecordsUsed_[layer]; }
+    const AnimationRecord& record(int layer, Long n) const { return records_[layer][n]; }
+    Long freeRecordCount(int layer) const { return alFreeRecordCount_[layer]; }
+    const PictureCombination* combination(Long key) const;
+    Long redrawListCount() const { return lRedrawCount_; }
+    ddraw::Surface* primary() const { return ddsPrimary_.get(); }
+    ddraw::Surface* background() const { return ddsBackground_.get(); }
+    ddraw::Surface* foreground() const { return ddsForeground_.get(); }
+    ddraw::Surface* view() const { return ddsView_.get(); }
+    ddraw::Surface* picture(Long key) const;
+    ddraw::Rect pictureRect(Long key) const;
+    PelvaneTimer* timer() const { return tmr_; }
+
+private:
+    friend class PelvaneWidget;
+    void msg(const QString& title, const QStringList& lines);
+    void propertyChanged(const QString& name);
+    void release();
+    void computeInner();
+    void compose();
+    void recreateView();
+    bool realDefined(Long key) const;
+    bool combinationDefined(Long key) const;
+    // Size of a real picture or of a combination's first picture.
+    void pictureSize(Long key, Long& w, Long& h) const;
+    // The frame of combination key due now (1-based); 0 when it has no frames.
+    Long frameDue(Long key) const;
+    void draw(Long x, Long y, Long key, bool fg, bool pixel);
+    Long storeRecord(int layer, const AnimationRecord& r);
+    void pushFree(int layer, Long n, int growBy);
+    void addRedraw(Long x, Long y, Long key, bool fg, bool pixel);
+    void flushRedraw();
+    bool stepMover(Long r);
+    void centreOn(Long x, Long y, Long w, Long h);
+    void endMover(Long r, bool drawEnd);
+    void clampX();
+    void clampY();
+    Long scaled(Long size) const;
+
+    QPointer<PelvaneWidget> widget_;
+    PelvaneTimer* tmr_ = nullptr;
+    Hook* hook_ = nullptr;
+    bool userMode_ = true;
+    QString ownFolder_;
+    bool inTick_ = false;
+    bool noGoesPending_ = false;
+
+    // Properties.
+    Long rgbTransparency_ = RGB(200, 200, 200);
+    bool bRepaint_ = true;
+    Long lNavBarPixelWidth_ = 15;
+    Long lSizePerCent_ = 100;
+    bool bFit_ = false;
+    Long lSpeed_ = 40;
+    Long lInterval_ = 200;
+    std::optional<QFont> fnFont_;
+    Long lModus_ = 0;
+    bool bRaster_ = false;
+    bool bSimultaneousGo_ = false;
+
+    // State.
+    bool bGenerated_ = false;
+    Long lXPixel_ = 0, lYPixel_ = 0, lMap_ = 0;
+    bool bForeground_ = false;
+    Long lLastPictureKey_ = 0, lNextPictureKey_ = 3;
+    Long lRGBNavBarColor_ = 0, lRGBRestColor_ = 0, lRGBInitColor_ = 0;
+    Long rgbColorKey_ = 0;
+    std::shared_ptr<ddraw::DirectX7> dx_;
+    std::shared_ptr<ddraw::DirectDraw7> dd_;
+    std::shared_ptr<ddraw::Surface> ddsPrimary_, ddsBackground_, ddsForeground_, ddsView_;
+    // Both layers composed, kept up to date where the layers changed: what the view
+    // shows of background and foreground together.
+    std::shared_ptr<ddraw::Surface> ddsComposite_;
+    std::vector<std::shared_ptr<ddraw::Surface>> ddsPicture_; // index = key
+    std::vector<ddraw::Rect> rcPicture_;
+    std::vector<ddraw::SurfaceDesc> descPicture_;
+    ddraw::Rect rcMap_, rcWindow_, rcInner_;
+    Long lViewWidth_ = 0, lViewHeight_ = 0;
+    Long lScaledWidth_ = 0, lScaledHeight_ = 0;
+    Long lOffsetX_ = 0, lOffsetY_ = 0;
+    Long lTick_ = 0;
+    Long lRestWidth_ = 0, lRestHeight_ = 0;
+    Long lScrollDirection_ = 0, lLastScrollDirection_ = 0;
+    bool bPaintedOnce_ = false;
+    Long lRedrawMode_ = -1;
+    Long lGoes_ = 0;
+
+    // Animation records, layers 1 to 3 (index 0 unused), records from 1.
+    bool tablesMade_ = false;
+    std::array<std::vector<AnimationRecord>, 4> records_;
+    std::array<std::vector<Long>, 4> alFreeRecords_;
+    std::array<Long, 4> alFreeRecordCount_{};
+    std::array<Long, 4> alRecordsUsed_{};
+    // Combinations, indexed by key.
+    std::vector<PictureCombination> combinations_;
+    std::vector<Long> alFreeCombinationKeys_; // from 1
+    Long lFreeCombinationKeyCount_ = 0;
+    Long lLastCombinationKey_ = 0;
+    // Redraw list: columns of (x, y, key, fg, pixel).
+    std::vector<std::array<Long, 5>> lRedrawList_;
+    Long lRedrawCount_ = 0;
+};
+
+} // namespace pelvane

@@ -1,0 +1,464 @@
+// Pelvane's core: set-up, pictures, blits, refresh and drawing, read back pixel by pixel.
+#include "fixture.h"
+
+#include <functional>
+
+using namespace pelvane_test;
+using pelvane::PelvaneCore;
+
+namespace {
+
+const QString kBlitTitle =
+    "Error in Pelvane.Blit(lX As Long, lY As Long, lKey As Long, Optional bForeground As "
+    "Boolean = False, Optional bPixel As Boolean = False):";
+const QString kGenerateTitle =
+    "Error in Pelvane.Generate(lXPixel As Long, lYPixel As Long, lPictureNumber As Long, hwParent As Long, "
+    "Optional lMap As Long = 0, Optional bForeground As Boolean = False, Optional NavBarRed As Byte = 0, "
+    "Optional "
+    "NavBarGreen As Byte = 0, Optional NavBarBlue As Byte = 0, Optional RestRed As Byte = 200, Optional "
+    "RestGreen As "
+    "Byte = 200, Optional RestBlue As Byte = 200, Optional InitRed As Byte = 200, Optional InitGreen As Byte "
+    "= 200, "
+    "Optional InitBlue As Byte = 200)";
+
+using Output = PelvaneFixture;
+
+} // namespace
+
+TEST_F(Output, GenerateFillsBothLayersAndShowsTheMap) {
+    place(400, 300);
+    core->Generate(640, 480, 10, 4711, 32, true, 10, 20, 30, 40, 50, 60, 255, 0, 0);
+    ASSERT_TRUE(core->generated());
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(core->background()->pixelRgb(639, 479), kRed);
+    EXPECT_EQ(core->foreground()->pixelRgb(0, 0), kRed);
+    EXPECT_EQ(core->GetlRGBInitColor(), 255);
+    EXPECT_EQ(core->GetlRGBNavBarColor(), RGB(10, 20, 30));
+    EXPECT_EQ(core->GetlRGBRestColor(), RGB(40, 50, 60));
+    // The foreground's key is the init colour with red and blue exchanged.
+    EXPECT_EQ(core->foreground()->GetColorKey().low, RGB(0, 0, 255));
+    EXPECT_EQ(core->background()->GetForeColor(), 0);
+    EXPECT_EQ(view(0, 0), kRed);
+    EXPECT_EQ(view(399, 299), kRed);
+    EXPECT_EQ(core->view()->width(), 401);
+    EXPECT_EQ(core->view()->height(), 301);
+}
+
+TEST_F(Output, GenerateRefusesOddFieldsAndEmptyAreasWithoutTouchingTheEarlierMap) {
+    place(400, 300);
+    generate(640, 480);
+    const Long key = load(makePicture(dir, "a.bmp", 32, 32, kBlue));
+    ASSERT_EQ(key, 3);
+    core->Generate(650, 480, 10, 4711, 32, true);
+    EXPECT_EQ(lastTitle(), kGenerateTitle);
+    EXPECT_EQ(lastText(),
+              "The size of the map forms an odd amount of map squares\r\nof the single size stated for "
+              "each square.\r\nGenerate() therefore will not be executed.");
+    // Neither an empty area nor no picture places release the map that is there.
+    core->Generate(0, 480, 10, 4711, 0, true);
+    EXPECT_EQ(lastText(), "The output area has no or a negative size.");
+    core->Generate(640, 480, 0, 4711, 0, true);
+    EXPECT_EQ(lastText(), "The amount of graphical displays is 0 or negative.");
+    EXPECT_EQ(rec.boxes.size(), 3u);
+    core->Blit(1, 1, key);
+    EXPECT_EQ(rec.boxes.size(), 3u) << "the picture is still defined";
+    EXPECT_EQ(core->background()->pixelRgb(40, 40), kBlue);
+    // With lMap 0 any size passes.
+    core->Generate(33, 17, 1, 4711, 0, true);
+    EXPECT_EQ(rec.boxes.size(), 3u);
+    EXPECT_TRUE(core->generated());
+}
+
+TEST_F(Output, PictureKeysAndTheirLimits) {
+    place(400, 300);
+    core->lPictureFileLoad("x.bmp");
+    EXPECT_EQ(lastTitle(),
+              "Error in Pelvane.lPictureFileLoad(sFilename As String, Optional lX As Long = 0, Optional "
+              "lY As Long = 0) As Long:");
+    EXPECT_EQ(lastText(),
+              "lPictureFileLoad() was called, before Generate() was called.\r\nThe method therefore will "
+              "not be executed.");
+    generate(640, 480);
+    const QString pic = makePicture(dir, "p.bmp", 32, 32, kBlue);
+    for (Long k = 3; k <= 12; ++k)
+        EXPECT_EQ(load(pic), k);
+    EXPECT_EQ(load(pic), 0);
+    EXPECT_EQ(lastText(),
+              "One tried to load more pictures than were reserved\r\nas the amount of memory places.");
+    // A second Generate starts again at 3 and forgets the old keys.
+    generate(640, 480);
+    core->Blit(0, 0, 5);
+    EXPECT_EQ(lastText(),
+              "The graphical display with the number lKey = 5 was not defined so far,\r\nand therefore "
+              "cannot be used.");
+    EXPECT_EQ(load(pic), 3);
+}
+
+TEST_F(Output, PictureSizesPathsAndUnreadableFiles) {
+    place(400, 300);
+    generate(640, 480);
+    Long x = 0, y = 0;
+    EXPECT_EQ(core->lPictureFileLoad(makePicture(dir, "s.bmp", 8, 8, kGreen), x, y), 3);
+    EXPECT_EQ(x, 32) << "sizes of 0 become the field size";
+    EXPECT_EQ(core->pictureRect(3), (ddraw::Rect{0, 0, 32, 32}));
+    EXPECT_EQ(core->picture(3)->pixelRgb(31, 31), kGreen) << "stretched to the asked size";
+    // A bare name is taken from the control's folder, with or without a closing backslash.
+    makePicture(dir, "bare.bmp", 32, 32, kRed);
+    core->setOwnFolder(QString(dir.path()).replace('/', '\\'));
+    EXPECT_EQ(load("bare.bmp"), 4);
+    core->setOwnFolder(QString(dir.path()).replace('/', '\\') + "\\");
+    EXPECT_EQ(load("bare.bmp"), 5);
+    // A file that cannot be loaded: the control's message, key 0, and the key stays free.
+    const size_t before = rec.boxes.size();
+    EXPECT_EQ(load("missing.bmp"), 0);
+    ASSERT_EQ(rec.boxes.size(), before + 1);
+    EXPECT_EQ(lastTitle(),
+              "Error in Pelvane.lPictureFileLoad(sFilename As String, Optional lX As Long = 0, Optional "
+              "lY As Long = 0) As Long");
+    EXPECT_TRUE(lastText().endsWith("\r\nThe method therefore will not be executed."));
+    EXPECT_EQ(load("bare.bmp"), 6);
+}
+
+TEST_F(Output, BlitPlacesByFieldOrPixelAndRefusesWhatDoesNotFit) {
+    place(400, 300);
+    generate(640, 480);
+    const Long k = load(makePicture(dir, "b.bmp", 32, 32, kBlue));
+    core->Blit(19, 14, k);
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(core->background()->pixelRgb(608, 448), kBlue);
+    EXPECT_EQ(core->background()->pixelRgb(607, 448), kInit);
+    core->Blit(20, 14, k);
+    EXPECT_EQ(lastTitle(), kBlitTitle);
+    EXPECT_EQ(lastText(),
+              "One tried to blit the graphical display with the number 3\r\n (partly) beyond the map area.");
+    core->Blit(5, 7, k, false, true);
+    EXPECT_EQ(core->background()->pixelRgb(5, 7), kBlue);
+    EXPECT_EQ(core->background()->pixelRgb(4, 7), kInit);
+    // A negative position is beyond the map as well.
+    const size_t n = rec.boxes.size();
+    core->Blit(-1, 0, k);
+    core->Blit(0, -3, k, true, true);
+    EXPECT_EQ(rec.boxes.size(), n + 2);
+    EXPECT_EQ(lastText(),
+              "One tried to blit the graphical display with the number 3\r\n (partly) beyond the map area.");
+    EXPECT_EQ(core->foreground()->pixelRgb(0, 0), kInit);
+}
+
+TEST_F(Output, BlitRefusalTexts) {
+    place(400, 300);
+    core->Blit(0, 0, 3);
+    EXPECT_EQ(lastText(),
+              "Blit() was called, before Generate() was called.\r\nThe procedure therefore will not be "
+              "executed.");
+    generate(640, 480, 32, 10, false);
+    for (Long key : {0, 2}) {
+        core->Blit(0, 0, key);
+        EXPECT_EQ(lastText(),
+                  "One tried to blit an invalid real picture or picture combination\r\nwith the number " +
+                      QString::number(key) + ".");
+    }
+    core->Blit(0, 0, 3, true);
+    EXPECT_EQ(lastText(),
+              "One tried to blit an invalid real picture or picture combination\r\nwith the number 3 "
+              "within the foreground,\r\nthough no foreground is used in Pelvane\r\n[ because of "
+              "bForeground=False in the call of Generate() ].");
+    core->Blit(0, 0, 13);
+    EXPECT_EQ(lastText(), "The picture combination with the number lKey = 13 was not defined so far,\r\nand "
+                          "therefore cannot be used.");
+    core->Blit(0, 0, 7);
+    EXPECT_EQ(lastText(),
+              "The graphical display with the number lKey = 7 was not defined so far,\r\nand therefore "
+              "cannot be used.");
+    for (const auto& b : rec.boxes)
+        EXPECT_EQ(b.buttons, ui::vbCritical);
+}
+
+TEST_F(Output, ColourKeyedBlitsLeaveKeyPixelsUntouched) {
+    place(400, 300);
+    generate(640, 480);
+    const Long ground = load(makePicture(dir, "g.bmp", 32, 32, kGreen));
+    // A blue square inside the default transparent grey.
+    const Long unit = load(makePicture(dir, "u.bmp", 32, 32, kInit, kBlue, 8));
+    core->Blit(1, 1, ground);
+    core->Blit(1, 1, unit);
+    EXPECT_EQ(core->background()->pixelRgb(32, 32), kGreen);
+    EXPECT_EQ(core->background()->pixelRgb(40, 40), kBlue);
+    // The key of pictures loaded later is set in the exchanged form.
+    core->rgbTransparencyDirect(255, 0, 0);
+    EXPECT_EQ(core->rgbTransparency(), RGB(0, 0, 255));
+    const Long redKeyed = load(makePicture(dir, "r.bmp", 32, 32, kRed, kBlue, 8));
+    core->Blit(2, 2, redKeyed, true);
+    EXPECT_EQ(core->foreground()->pixelRgb(64, 64), kInit) << "red is the key";
+    EXPECT_EQ(core->foreground()->pixelRgb(72, 72), kBlue);
+    // The view shows the foreground over the background, the foreground's key colour left out.
+    core->Blit(2, 2, ground);
+    EXPECT_EQ(view(64, 64), kGreen);
+    EXPECT_EQ(view(72, 72), kBlue);
+}
+
+TEST_F(Output, ZoomedRefreshShowsTheScaledPartOfTheMap) {
+    place(400, 300);
+    generate(1000, 800, 0, 10);
+    // Columns of the background coloured by their x so the shown part can be read.
+    for (int x = 0; x < 1000; ++x) {
+        core->SetForeColor(RGB(x % 256, x / 256, 0), 1);
+        core->background()->DrawLine(x, 0, x, 800);
+    }
+    core->setBRepaint(false);
+    core->setLSizePerCent(200);
+    core->setLPosX(100);
+    core->Refresh();
+    auto column = [](Long rgb) { return (rgb & 0xFF) + 256 * ((rgb >> 8) & 0xFF); };
+    EXPECT_EQ(column(view(0, 10)), 100);
+    EXPECT_EQ(column(view(1, 10)), 100);
+    EXPECT_EQ(column(view(2, 10)), 101);
+    EXPECT_EQ(column(view(399, 10)), 299);
+    EXPECT_EQ(core->lRestWidth(), 0);
+    EXPECT_EQ(core->lRestHeight(), 0);
+}
+
+TEST_F(Output, SmallMapLeavesADeadAreaInTheRestColour) {
+    place(400, 300);
+    core->Generate(640, 480, 10, 4711, 32, true, 0, 0, 0, 1, 2, 3);
+    core->setLSizePerCent(50);
+    core->Refresh();
+    EXPECT_EQ(core->lRestWidth(), 80);
+    EXPECT_EQ(core->lRestHeight(), 60);
+    EXPECT_EQ(view(319, 239), kInit);
+    EXPECT_EQ(view(320, 10), RGB(1, 2, 3));
+    EXPECT_EQ(view(10, 240), RGB(1, 2, 3));
+    EXPECT_EQ(view(399, 299), RGB(1, 2, 3));
+    // A refresh with another value draws no layer but the dead area.
+    core->SetForeColor(kRed, 1);
+    core->background()->DrawLine(0, 0, 0, 100);
+    core->Refresh(5);
+    EXPECT_EQ(view(0, 0), kInit);
+    core->Refresh(1);
+    EXPECT_EQ(view(0, 0), kRed);
+}
+
+TEST_F(Output, FittedRefreshStretchesTheWholeMap) {
+    place(400, 300);
+    generate(200, 150, 0);
+    core->SetForeColor(kBlue, 1);
+    core->background()->DrawLine(199, 0, 199, 150);
+    core->setBFit(true);
+    EXPECT_EQ(view(399, 150), kBlue);
+    EXPECT_EQ(view(397, 150), kInit);
+    EXPECT_EQ(core->lRestWidth(), 0);
+}
+
+TEST_F(Output, RasterLinesFollowTheScrollOffset) {
+    place(400, 300);
+    generate(1280, 960);
+    core->setBRaster(true);
+    core->setLPosX(10);
+    auto black = [&](int x, int y) { return view(x, y) == 0; };
+    EXPECT_TRUE(black(22, 5));
+    EXPECT_TRUE(black(54, 5));
+    EXPECT_FALSE(black(21, 5));
+    EXPECT_FALSE(black(23, 5));
+    EXPECT_TRUE(black(5, 32)) << "horizontal lines from the unscrolled top";
+    EXPECT_FALSE(black(5, 31));
+    // Fitted: the step is the inner width over the number of fields.
+    core->setBFit(true);
+    EXPECT_TRUE(black(120, 5)); // 400 pixels over 40 fields: every 10 pixels
+    EXPECT_TRUE(black(10, 5));
+    EXPECT_FALSE(black(11, 5));
+}
+
+TEST_F(Output, DrawLineTextAndPensOnLayersAndPictures) {
+    place(400, 300);
+    core->DrawLine(0, 0, 1, 1, 1);
+    EXPECT_EQ(lastText(),
+              "DrawLine() was called, before Generate() was called.\r\nThe method therefore will not be "
+              "executed.");
+    generate(640, 480);
+    const Long k = load(makePicture(dir, "d.bmp", 32, 32, kGreen));
+    core->DrawLine(0, 0, 1, 1, 0);
+    EXPECT_EQ(lastTitle(),
+              "Error in Pelvane.DrawLine(lX1 As Long, lY1 As Long, lX2 As Long, lY2 As Long, lKey As Long)");
+    EXPECT_EQ(lastText(),
+              "The real picture with the key value 0 has no positive value\r\nor has a value greater than "
+              "the amount +2,\r\nthat was stated by the call of Generate()\r\nusing the parameter "
+              "lPictureNumber.");
+    core->DrawLine(0, 0, 1, 1, 4);
+    EXPECT_EQ(lastText(),
+              "The real picture with the key value 4 was not defined before.\r\nAn ouput of a line within "
+              "this picutre therefore is not possible.");
+    const size_t n = rec.boxes.size();
+    core->SetForeColor(kRed, 0);
+    core->SetDrawWidth(3, 0);
+    EXPECT_EQ(core->background()->GetForeColor(), kRed);
+    EXPECT_EQ(core->foreground()->GetForeColor(), kRed);
+    EXPECT_EQ(core->foreground()->GetDrawWidth(), 3);
+    core->DrawLine(10, 100, 60, 100, 2);
+    EXPECT_EQ(core->foreground()->pixelRgb(30, 101), kRed);
+    EXPECT_EQ(view(30, 99), kRed) << "bRepaint shows it at once";
+    core->SetForeColor(kBlue, k);
+    core->DrawLine(0, 5, 32, 5, k);
+    EXPECT_EQ(core->picture(k)->pixelRgb(31, 5), kBlue);
+    core->fnFontAssign(k);
+    core->DrawText(2, 2, "WW", k);
+    int lit = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            lit += core->picture(k)->pixelRgb(x, y) == kBlue && y != 5;
+    EXPECT_GT(lit, 5);
+    EXPECT_EQ(core->picture(k)->GetFont().family(), "Arial");
+    EXPECT_EQ(rec.boxes.size(), n);
+    core->DrawText(0, 0, "x", 13);
+    EXPECT_EQ(lastTitle(), "Error in Pelvane.DrawText(lX As Long, lY As Long, sText As Long, lKey As Long)");
+    core->SetForeColor(0, -1);
+    EXPECT_EQ(lastTitle(), "Error in Pelvane.SetForeColor(rgb As Long, lKey As Long)");
+    core->fnFontAssign(5);
+    EXPECT_EQ(lastText(),
+              "The real picture with the key 5 was not defined so far.\r\nThe assignment of a font to this "
+              "picture therefore is not possible.");
+}
+
+TEST_F(Output, ForegroundDeleteClearsExactlyItsRectangle) {
+    place(400, 300);
+    core->ForegroundDelete(0, 0);
+    EXPECT_EQ(lastText(),
+              "ForegroundDelete() was called, before Generate() was called.\r\nThe method therefore will "
+              "not be executed.");
+    generate(640, 480);
+    ddraw::Surface& fg = *core->foreground();
+    auto paintRed = [&] {
+        fg.SetFillColor(kRed);
+        fg.SetForeColor(kRed);
+        fg.DrawBox(0, 0, 640, 480);
+        fg.SetFillColor(kInit);
+        fg.SetForeColor(kBlue);
+        fg.SetDrawWidth(2);
+    };
+    paintRed();
+    core->ForegroundDelete(2, 3);
+    EXPECT_EQ(fg.pixelRgb(64, 96), kInit);
+    EXPECT_EQ(fg.pixelRgb(95, 127), kInit);
+    EXPECT_EQ(fg.pixelRgb(63, 96), kRed);
+    EXPECT_EQ(fg.pixelRgb(96, 96), kRed);
+    EXPECT_EQ(fg.pixelRgb(64, 95), kRed);
+    EXPECT_EQ(fg.pixelRgb(64, 128), kRed);
+    EXPECT_EQ(fg.GetForeColor(), kBlue) << "the pen is given back";
+    EXPECT_EQ(fg.GetDrawWidth(), 2);
+    EXPECT_EQ(view(70, 100), kInit) << "shown at once while bRepaint";
+    paintRed();
+    core->ForegroundDelete(2, 3, 4, 3);
+    EXPECT_EQ(fg.pixelRgb(159, 127), kInit);
+    EXPECT_EQ(fg.pixelRgb(160, 127), kRed);
+    EXPECT_EQ(fg.pixelRgb(100, 128), kRed);
+    paintRed();
+    core->ForegroundDelete(10, 10, 10, 10, true);
+    EXPECT_EQ(fg.pixelRgb(10, 10), kInit);
+    EXPECT_EQ(fg.pixelRgb(11, 10), kRed);
+    EXPECT_EQ(fg.pixelRgb(10, 11), kRed);
+    EXPECT_EQ(fg.pixelRgb(9, 9), kRed);
+    EXPECT_TRUE(rec.boxes.size() == 1);
+    core->ForegroundDelete(5, 0, 0);
+    EXPECT_EQ(lastText(),
+              "ForegroundDelete() was called with X2 < X1.\r\nThe method therefore will not be executed.");
+    core->ForegroundDelete(0, 5, -1, 4);
+    EXPECT_EQ(lastText(),
+              "ForegroundDelete() was called with Y2 < Y1.\r\nThe method therefore will not be executed.");
+    generate(640, 480, 32, 10, false);
+    core->ForegroundDelete(1, 2);
+    EXPECT_EQ(lastTitle(),
+              "Error in Pelvane.ForegroundDelete(ByVal X1 As Long, ByVal Y1 As Long, Optional ByVal X2 "
+              "As Long = -1, Optional ByVal Y2 As Long = -1, Optional ByVal bmPixel As Boolean = False):");
+    EXPECT_EQ(lastText(),
+              "One tried to delete within the foreground at the place (1,2),\r\nthough no foreground is "
+              "used\r\n[ because of lVordergrung=False in the call of Generate() ].\r\nThe method "
+              "therefore will not be executed.");
+}
+
+TEST_F(Output, ViewPropertiesCheckTheirValues) {
+    place(800, 300);
+    struct Case {
+        std::function<void()> set;
+        QString title;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {[&] { core->setLPosX(-1); }, "Error in Pelvane.lPosX [PropertyLet]",
+         "The top left corner of the output area must not be negative.\r\nThe position was stated with -1."},
+        {[&] { core->setLPosY(-2); }, "Error in Pelvane.lPosY [PropertyLet]",
+         "The top left corner of the output area must not be negative.\r\nThe position was stated with -2."},
+        {[&] { core->setLSizePerCent(10001); }, "Error in Pelvane.lSizePerCent[PropertyLet]:",
+         "The value of lSizePerCent of 10001 does lie beyond the valid area."},
+        {[&] { core->setLSizePerCent(0); }, "Error in Pelvane.lSizePerCent[PropertyLet]:",
+         "The value of lSizePerCent of 0 does lie beyond the valid area."},
+        {[&] { core->setLNavBarPixelWidth(101); }, "Error in Pelvane.lNavBarPixelWidth [Property Let]:",
+         "The width of the navigation border of 101 pixel does lie beyond the valid area (from 0 to 100)."},
+        {[&] { core->setLModus(3); }, "Error in Pelvane.Public Property Let lModus(ByVal vData As enumModus)",
+         "One stated an invalid value for lModus.\r\nlModus only can receive the values 0 (display fore- and "
+         "background),\r\n1 (display only the background),\r\n2 (display only the foreground)."},
+        {[&] { core->setLInterval(-1); }, "Error in Public Property Let lInterval(ByVal vData As Long)",
+         "lInterval cannot be a negative value.\r\nThe value will not be changed."},
+        {[&] { core->setLSpeed(301); }, "Error in Pelvane.lSpeed [PropertyLet]",
+         "The scrolling speed lies beyond the valid area from 1 to 300."},
+    };
+    for (const auto& c : cases) {
+        const size_t n = rec.boxes.size();
+        c.set();
+        ASSERT_EQ(rec.boxes.size(), n + 1) << c.title.toStdString();
+        EXPECT_EQ(lastTitle(), c.title);
+        EXPECT_EQ(lastText(), c.text);
+    }
+    EXPECT_EQ(core->lPosX(), 0);
+    EXPECT_EQ(core->lSizePerCent(), 100);
+    EXPECT_EQ(core->lNavBarPixelWidth(), 15);
+    EXPECT_EQ(core->lModus(), 0);
+    EXPECT_EQ(core->lInterval(), 200);
+    EXPECT_EQ(core->lSpeed(), 40);
+    const size_t n = rec.boxes.size();
+    core->setLSizePerCent(10000);
+    core->setLSizePerCent(1);
+    core->setLSpeed(300);
+    core->setBRaster(true); // before Generate it is only stored
+    EXPECT_EQ(rec.boxes.size(), n);
+    core->setLSizePerCent(100);
+    // The upper clamp: a 2000-pixel map in an 800-pixel view scrolls to 1225 at most.
+    core->setBRaster(false);
+    generate(2000, 480, 0);
+    core->setLPosX(100000);
+    EXPECT_EQ(core->lPosX(), 1225);
+    // Without fields no raster.
+    core->setBRaster(true);
+    EXPECT_EQ(lastTitle(), "Error in:Public Property Let bRaster(ByVal vData As Boolean)");
+    EXPECT_FALSE(core->bRaster());
+    core->setLInterval(0);
+    EXPECT_FALSE(core->timer()->timer().isActive());
+    core->setLInterval(100);
+    EXPECT_EQ(core->timer()->timer().interval(), 100);
+}
+
+TEST_F(Output, RasterAtGenerateWithoutFieldsIsRefusedAndCleared) {
+    place(400, 300);
+    core->setBRaster(true);
+    generate(640, 480, 0);
+    EXPECT_EQ(lastTitle(), kGenerateTitle);
+    EXPECT_EQ(lastText(),
+              "One tried to display a raster, though the raster distance is unknown.\r\nbRaster stays "
+              "False. If this should be changed,\r\nGenerate() has to be called with the parameter "
+              "lMap<>0 before.");
+    EXPECT_FALSE(core->bRaster());
+}
+
+TEST_F(Output, RepaintSwitchAndPaintHandler) {
+    place(400, 300);
+    core->Generate(640, 480, 10, 4711, 32, true, 9, 9, 9);
+    const Long k = load(makePicture(dir, "q.bmp", 32, 32, kBlue));
+    core->setBRepaint(false);
+    core->Blit(0, 0, k);
+    EXPECT_EQ(view(0, 0), kInit) << "no refresh while bRepaint is False";
+    core->setBRepaint(true);
+    EXPECT_EQ(view(0, 0), kBlue);
+    // The paint handler draws the navigation bars in their colour.
+    core->Paint();
+    EXPECT_EQ(face(0, 0), RGB(9, 9, 9));
+    EXPECT_EQ(face(14, 100), RGB(9, 9, 9));
+    EXPECT_EQ(face(429, 329), RGB(9, 9, 9));
+    EXPECT_EQ(face(15, 15), kBlue);
+}

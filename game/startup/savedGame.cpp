@@ -331,34 +331,35 @@ bool Load(const QString& sName) {
             mmInput(f, r.mmGlobal);
             vb::Input(f, r.iAktuellerOrt);
             check(r.iAktuellerOrt >= 1 && r.iAktuellerOrt <= 2 * n);
-            const clsPlanet& here = *planets(r.iAktuellerOrt);
-            const int capacity = here.iPlanetobjekteCounterMax();
             for (int i = 0; i <= 6; ++i)
                 vb::Input(f, r.lMoney(i));
             vb::Input(f, r.iOrtAnzahl);
             check(r.iOrtAnzahl >= 0);
+            // The selections may name an object of a location left since, or one
+            // removed since: only the range of an object index is checked.
             vb::Input(f, r.iIndexAktuell);
-            check(r.iIndexAktuell == 0 || (r.iIndexAktuell <= capacity && here.bIsInUse(r.iIndexAktuell)));
+            check(r.iIndexAktuell >= 0 && r.iIndexAktuell <= clsPlanet::iMaxObjects);
             vb::Input(f, r.iIndexOrt);
-            check(r.iIndexOrt >= 0 && r.iIndexOrt <= capacity);
+            check(r.iIndexOrt >= 0 && r.iIndexOrt <= clsPlanet::iMaxObjects);
             ipInput(f, r.ipSaveReserve);
             vb::Input(f, r.iRunde);
             check(r.iRunde >= 0);
             vb::Input(f, r.iIndexVorher);
-            check(r.iIndexVorher >= 0 && r.iIndexVorher <= capacity);
-            const int side = here.iPlanetgroesse();
+            check(r.iIndexVorher >= 0 && r.iIndexVorher <= clsPlanet::iMaxObjects);
+            // A click may lie on a location left since: any field of the largest map.
             vb::Input(f, r.iKlickX);
-            check(r.iKlickX >= 0 && r.iKlickX <= side);
+            check(r.iKlickX >= 0 && r.iKlickX <= 30);
             vb::Input(f, r.iKlickY);
-            check(r.iKlickY >= 0 && r.iKlickY <= side);
+            check(r.iKlickY >= 0 && r.iKlickY <= 30);
             vb::Input(f, r.iOrtScroll);
             check(r.iOrtScroll >= 0);
             vb::Input(f, r.lPlanetZoom);
             for (int i = 1; i <= 7; ++i)
                 for (int j = 1; j <= 7; ++j) {
+                    // Drift and fights never go below -10; bought diplomacy points
+                    // have no upper bound.
                     vb::Input(f, r.iRelation(i, j));
-                    const int v = r.iRelation(i, j);
-                    check((v >= -10 && v <= 10) || v == 99);
+                    check(r.iRelation(i, j) >= -10);
                 }
             // Nothing but empty lines may follow.
             while (!vb::Eof(f))

@@ -1,4 +1,5 @@
 #include "game/startup/serialise.h"
+#include "game/startup/globals.h"
 #include "game/startup/trace.h"
 #include "platform/files/seqfile.h"
 
@@ -8,7 +9,11 @@ namespace {
 
 const QString kModule = QStringLiteral("modMain");
 
+// The serialisers run for every record of a saved game: their call text is built
+// only while the trace is on.
 void trace(const char* name, int iFile, const char* record) {
+    if (!bDebug)
+        return;
     Trace(kModule, QString::fromUtf8(name) + QStringLiteral("(ByRef") + QString::number(iFile) +
                        QStringLiteral(", ByRef ") + QString::fromUtf8(record) + ')');
 }

@@ -7,3 +7,7 @@ QString Trace(const QString& owner, const QString& callText) {
         vb::PrintText(1, owner + QLatin1Char('.') + callText);
     return callText;
 }
+
+bool Tracing() {
+    return modMain::bDebug;
+}

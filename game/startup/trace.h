@@ -8,3 +8,7 @@
 #include <QString>
 
 QString Trace(const QString& owner, const QString& callText);
+
+// True while the trace switch is on. Procedures that run for every field or record
+// build their call text only then.
+bool Tracing();

@@ -12,13 +12,16 @@ QString savesPath(const QString& smFile) {
 } // namespace
 
 void clsEconomy::setISharesOwner(vb::Integer iIndexShares, vb::Integer iIndexOwner, vb::Integer vData) {
-    Trace(kOwner,
-          QStringLiteral("Let iSharesOwner(%1, %2 , %3)").arg(iIndexShares).arg(iIndexOwner).arg(vData));
+    if (Tracing())
+        Trace(kOwner,
+              QStringLiteral("Let iSharesOwner(%1, %2 , %3)").arg(iIndexShares).arg(iIndexOwner).arg(vData));
     shares_(iIndexShares, iIndexOwner) = vData;
 }
 
 vb::Integer clsEconomy::iSharesOwner(vb::Integer iIndexShares, vb::Integer iIndexOwner) const {
-    Trace(kOwner, QStringLiteral("Get iSharesOwner(%1, %2)  As Integer").arg(iIndexShares).arg(iIndexOwner));
+    if (Tracing())
+        Trace(kOwner,
+              QStringLiteral("Get iSharesOwner(%1, %2)  As Integer").arg(iIndexShares).arg(iIndexOwner));
     const auto& cell = shares_(iIndexShares, iIndexOwner);
     return cell ? *cell : vb::Integer(0);
 }
@@ -28,18 +31,21 @@ bool clsEconomy::isShareCellSet(int iIndexShares, int iIndexOwner) const {
 }
 
 void clsEconomy::setDRunningTotalPoints(vb::Integer iIndex, double vData) {
-    Trace(kOwner,
-          QStringLiteral("Let dRunningTotalPoints(ByVal%1, ByRef%2)").arg(iIndex).arg(vb::CStr(vData)));
+    if (Tracing())
+        Trace(kOwner,
+              QStringLiteral("Let dRunningTotalPoints(ByVal%1, ByRef%2)").arg(iIndex).arg(vb::CStr(vData)));
     points_(iIndex) = vData;
 }
 
 double clsEconomy::dRunningTotalPoints(vb::Integer iIndex) const {
-    Trace(kOwner, QStringLiteral("Get dRunningTotalPoints(ByVal %1) As Double").arg(iIndex));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("Get dRunningTotalPoints(ByVal %1) As Double").arg(iIndex));
     return points_(iIndex);
 }
 
 void clsEconomy::SetHistory() {
-    Trace(kOwner, QStringLiteral("SetHistory()"));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("SetHistory()"));
     ++iHistoryPos_;
     if (iHistoryPos_ == 101) {
         iHistoryPos_ = 1;
@@ -52,7 +58,8 @@ void clsEconomy::SetHistory() {
 }
 
 vb::Array<double> clsEconomy::vGetSingleHistory(vb::Integer iColorIndex) const {
-    Trace(kOwner, QStringLiteral("vGetSingleHistory(ByVal %1) As Variant").arg(iColorIndex));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("vGetSingleHistory(ByVal %1) As Variant").arg(iColorIndex));
     if (iColorIndex < 1 || iColorIndex > 7)
         vb::raise(vb::errSubscriptOutOfRange);
     vb::Array<double> h(1, 100);
@@ -62,7 +69,8 @@ vb::Array<double> clsEconomy::vGetSingleHistory(vb::Integer iColorIndex) const {
 }
 
 void clsEconomy::Save(const QString& smFile) const {
-    Trace(kOwner, QStringLiteral("Save(") + smFile + ')');
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("Save(") + smFile + ')');
     const int f = vb::FreeFile();
     vb::Open(savesPath(smFile), vb::OpenMode::Output, f);
     try {
@@ -88,7 +96,8 @@ void clsEconomy::Save(const QString& smFile) const {
 }
 
 void clsEconomy::load(const QString& smFile) {
-    Trace(kOwner, QStringLiteral("Load(") + smFile + QStringLiteral(" As String)"));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("Load(") + smFile + QStringLiteral(" As String)"));
     const int f = vb::FreeFile();
     vb::Open(savesPath(smFile), vb::OpenMode::Input, f);
     // Read into a copy, so that a file that fails half-way leaves this object as it was.

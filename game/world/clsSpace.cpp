@@ -17,10 +17,14 @@ const QString kOwner = QStringLiteral("clsSpace");
 constexpr double kPi = 3.1415927;
 constexpr float kFullTurn = 6.2831854f;
 
-QString savesPath(const QString& smFile) { return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile; }
+QString savesPath(const QString& smFile) {
+    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
+}
 
 // Distance of two points, converted to Integer with halves to even.
-vb::Integer roundedDistance(double dx, double dy) { return vb::CInt(std::pow(dx * dx + dy * dy, 0.5)); }
+vb::Integer roundedDistance(double dx, double dy) {
+    return vb::CInt(std::pow(dx * dx + dy * dy, 0.5));
+}
 
 IntegerPunkt orbitPosition(double r, double a, double cx, double cy) {
     return {vb::CInt(r * std::cos(a) + cx), vb::CInt(r * std::sin(a) + cy)};
@@ -99,7 +103,8 @@ void clsSpace::Generieren(vb::Integer imNebelZahlMax, vb::Integer imPlanetenzahl
         for (int j = 1; j <= n; ++j) {
             if (j == i)
                 continue;
-            const vb::Integer dist = roundedDistance(ipAllOrt_(i).X - ipAllOrt_(j).X, ipAllOrt_(i).Y - ipAllOrt_(j).Y);
+            const vb::Integer dist =
+                roundedDistance(ipAllOrt_(i).X - ipAllOrt_(j).X, ipAllOrt_(i).Y - ipAllOrt_(j).Y);
             if (iZentrum_(j) == iGalaxyCentre && dist < b)
                 b = j;
         }
@@ -117,8 +122,9 @@ void clsSpace::Generieren(vb::Integer imNebelZahlMax, vb::Integer imPlanetenzahl
         singleWinkel_(i) = static_cast<float>(vb::Int(2.0 * vb::Rnd() * kPi * 1000.0) / 1000.0);
         // A planet on its centre has no orbit to travel: it keeps its place.
         const vb::Integer size100 = vb::Integer(planet(i).iPlanetgröße()) * 100;
-        singleWinkelschritt_(i) =
-            iBahnradius_(i) == 0 ? 0.0f : static_cast<float>((size100 / double(iBahnradius_(i))) * (kPi / 6.0));
+        singleWinkelschritt_(i) = iBahnradius_(i) == 0
+                                      ? 0.0f
+                                      : static_cast<float>((size100 / double(iBahnradius_(i))) * (kPi / 6.0));
     }
 
     for (int i = 1; i <= n; ++i) {
@@ -245,7 +251,8 @@ void clsSpace::load(const QString& smFile) {
     } catch (const vb::Error& e) {
         const int line = vb::LineNumber(f);
         vb::Close(f);
-        throw vb::Error(e.number(), e.description(), QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
+        throw vb::Error(e.number(), e.description(),
+                        QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
     }
     vb::Close(f);
     *this = std::move(read);

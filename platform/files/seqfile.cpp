@@ -2,6 +2,11 @@
 #include "platform/vb/runtime.h"
 
 #include <QCoreApplication>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,33 +48,59 @@ OpenFile& getFor(int n, bool input) {
     return f;
 }
 
-// A number's text: leading blanks skipped, ended by a blank or a comma.
-QString numberField(const QString& line) {
-    QString s = line;
-    qsizetype i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    qsizetype j = i;
-    while (j < s.size() && s[j] != ' ' && s[j] != ',' && s[j] != '\t')
-        ++j;
-    return s.mid(i, j - i);
+// The next line of an input file as bytes, without its CR LF; raises error 62 at the end.
+std::string_view nextLine(OpenFile& f) {
+    if (f.pos >= f.data.size())
+        raise(errInputPastEndOfFile, {}, f.name);
+    const char* begin = f.data.constData() + f.pos;
+    const qsizetype rest = f.data.size() - f.pos;
+    const char* nl = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(rest)));
+    qsizetype len = nl ? nl - begin : rest;
+    f.pos += nl ? len + 1 : len;
+    if (len > 0 && begin[len - 1] == '\r')
+        --len;
+    ++f.line;
+    return {begin, static_cast<size_t>(len)};
 }
 
-double parseNumber(int n, const QString& line) {
-    const QString field = numberField(line);
-    if (field.isEmpty())
+// A number's text: leading blanks skipped, ended by a blank or a comma.
+std::string_view numberField(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != ',' && line[j] != '\t')
+        ++j;
+    return line.substr(i, j - i);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
+    return true;
+}
+
+double parseNumber(const OpenFile& f, std::string_view line) {
+    std::string_view field = numberField(line);
+    if (field.empty())
         return 0.0;
-    bool ok = false;
-    const double v = field.toDouble(&ok);
-    if (!ok) {
-        const QString lower = field.toLower();
-        if (lower == QLatin1String("#true#") || lower == QLatin1String("true"))
-            return -1.0;
-        if (lower == QLatin1String("#false#") || lower == QLatin1String("false"))
-            return 0.0;
-        raise(errTypeMismatch, {}, FileName(n));
-    }
-    return v;
+    std::string_view digits = field.front() == '+' ? field.substr(1) : field;
+    std::int64_t whole = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+    if (ec == std::errc() && end == digits.data() + digits.size())
+        return static_cast<double>(whole);
+    double value = 0.0;
+    auto [dend, dec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (dec == std::errc() && dend == digits.data() + digits.size() && std::isfinite(value))
+        return value;
+    if (equalsNoCase(field, "#true#") || equalsNoCase(field, "true"))
+        return -1.0;
+    if (equalsNoCase(field, "#false#") || equalsNoCase(field, "false"))
+        return 0.0;
+    raise(errTypeMismatch, {}, f.name);
 }
 
 } // namespace
@@ -81,7 +112,9 @@ QString ProgramFolder() {
         return QCoreApplication::applicationDirPath();
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2);
 }
-void SetProgramFolder(const QString& folder) { programFolderOverride() = folder; }
+void SetProgramFolder(const QString& folder) {
+    programFolderOverride() = folder;
+}
 
 QString NativePath(const QString& path) {
     QString p = path;
@@ -117,10 +150,11 @@ void Open(const QString& path, OpenMode mode, int n) {
         f->data = f->file.readAll();
         f->file.close();
     } else {
-        const QIODevice::OpenMode m =
-            mode == OpenMode::Append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
+        const QIODevice::OpenMode m = mode == OpenMode::Append ? (QIODevice::WriteOnly | QIODevice::Append)
+                                                               : (QIODevice::WriteOnly | QIODevice::Truncate);
         if (!f->file.open(m))
-            raise(QFileInfo(f->file.fileName()).dir().exists() ? errPathFileAccess : errPathNotFound, {}, path);
+            raise(QFileInfo(f->file.fileName()).dir().exists() ? errPathFileAccess : errPathNotFound, {},
+                  path);
     }
     table()[n] = std::move(f);
 }
@@ -139,7 +173,9 @@ void CloseAll() {
         Close(table().begin()->first);
 }
 
-bool IsOpen(int n) { return table().count(n) > 0; }
+bool IsOpen(int n) {
+    return table().count(n) > 0;
+}
 
 bool Eof(int n) {
     OpenFile& f = get(n);
@@ -155,10 +191,26 @@ void PrintText(int n, const QString& text) {
         raise(errPathFileAccess, {}, f.name);
 }
 
-void Print(int n, const QString& value) { PrintText(n, value); }
-void Print(int n, const char* value) { PrintText(n, QString::fromUtf8(value)); }
-void Print(int n, std::int64_t value) { PrintText(n, QString::number(value)); }
-void Print(int n, double value) { PrintText(n, CStr(value)); }
+void Print(int n, const QString& value) {
+    PrintText(n, value);
+}
+void Print(int n, const char* value) {
+    PrintText(n, QString::fromUtf8(value));
+}
+void Print(int n, std::int64_t value) {
+    OpenFile& f = getFor(n, false);
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 2, value);
+    (void)ec;
+    *end++ = '\r';
+    *end++ = '\n';
+    const qint64 len = end - buffer;
+    if (f.file.write(buffer, len) != len)
+        raise(errPathFileAccess, {}, f.name);
+}
+void Print(int n, double value) {
+    PrintText(n, CStr(value));
+}
 void Print(int n, float value) {
     // The shortest text that reads back to the same Single.
     for (int p = 1; p <= 9; ++p) {
@@ -167,51 +219,63 @@ void Print(int n, float value) {
             return PrintText(n, s.toUpper());
     }
 }
-void Print(int n, bool value) { PrintText(n, value ? QStringLiteral("True") : QStringLiteral("False")); }
+void Print(int n, bool value) {
+    PrintText(n, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
 
 QString LineInput(int n) {
+    const std::string_view line = nextLine(getFor(n, true));
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+void Input(int n, QString& value) {
+    value = LineInput(n);
+}
+namespace {
+double inputNumber(int n) {
     OpenFile& f = getFor(n, true);
-    if (f.pos >= f.data.size())
-        raise(errInputPastEndOfFile, {}, f.name);
-    qsizetype end = f.data.indexOf('\n', f.pos);
-    qsizetype next = end < 0 ? f.data.size() : end + 1;
-    if (end < 0)
-        end = f.data.size();
-    qsizetype stop = end;
-    if (stop > f.pos && f.data[stop - 1] == '\r')
-        --stop;
-    const QString line = QString::fromUtf8(f.data.constData() + f.pos, stop - f.pos);
-    f.pos = next;
-    ++f.line;
-    return line;
+    return parseNumber(f, nextLine(f));
 }
-
-void Input(int n, QString& value) { value = LineInput(n); }
-void Input(int n, double& value) { value = parseNumber(n, LineInput(n)); }
-void Input(int n, float& value) { value = static_cast<float>(parseNumber(n, LineInput(n))); }
+} // namespace
+void Input(int n, double& value) {
+    value = inputNumber(n);
+}
+void Input(int n, float& value) {
+    value = static_cast<float>(inputNumber(n));
+}
 void Input(int n, bool& value) {
-    const QString field = numberField(LineInput(n)).toLower();
-    if (field == QLatin1String("true") || field == QLatin1String("#true#"))
+    OpenFile& f = getFor(n, true);
+    const std::string_view field = numberField(nextLine(f));
+    if (equalsNoCase(field, "true") || equalsNoCase(field, "#true#"))
         value = true;
-    else if (field == QLatin1String("false") || field == QLatin1String("#false#") || field.isEmpty())
+    else if (field.empty() || equalsNoCase(field, "false") || equalsNoCase(field, "#false#"))
         value = false;
-    else {
-        bool ok = false;
-        const double d = field.toDouble(&ok);
-        if (!ok)
-            raise(errTypeMismatch, {}, FileName(n));
-        value = d != 0.0;
-    }
+    else
+        value = parseNumber(f, field) != 0.0;
 }
-void Input(int n, Integer& value) { value = Integer(parseNumber(n, LineInput(n))); }
-void Input(int n, Long& value) { value = Long(parseNumber(n, LineInput(n))); }
-void Input(int n, Byte& value) { value = Byte(parseNumber(n, LineInput(n))); }
+void Input(int n, Integer& value) {
+    value = Integer(inputNumber(n));
+}
+void Input(int n, Long& value) {
+    value = Long(inputNumber(n));
+}
+void Input(int n, Byte& value) {
+    value = Byte(inputNumber(n));
+}
 
-int LineNumber(int n) { return get(n).line; }
-QString FileName(int n) { return get(n).name; }
+int LineNumber(int n) {
+    return get(n).line;
+}
+QString FileName(int n) {
+    return get(n).name;
+}
 
-bool FileExists(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
-bool FolderExists(const QString& path) { return QFileInfo(NativePath(path)).isDir(); }
+bool FileExists(const QString& path) {
+    return QFileInfo(NativePath(path)).isFile();
+}
+bool FolderExists(const QString& path) {
+    return QFileInfo(NativePath(path)).isDir();
+}
 
 void MkDir(const QString& path) {
     const QString p = NativePath(path);

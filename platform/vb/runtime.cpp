@@ -14,7 +14,6 @@ std::uint32_t g_state = 0x50000; // the platform's state before any Randomize
 float g_last = 0.0f;
 std::optional<double> g_fixedNow;
 
-
 // Days since 0001-01-01 (proleptic Gregorian) for a valid y, m, d.
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -39,7 +38,9 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
 }
 // The day part of an OLE date: for negative dates the time counts away from day 0.
-std::int64_t dayPart(Date d) { return static_cast<std::int64_t>(std::trunc(d)); }
+std::int64_t dayPart(Date d) {
+    return static_cast<std::int64_t>(std::trunc(d));
+}
 int secondsOfDay(Date d) {
     const double frac = std::fabs(d - std::trunc(d));
     return static_cast<int>(std::llround(frac * 86400.0)) % 86400;
@@ -71,12 +72,22 @@ void Randomize(double seed) {
     g_state = (g_state & 0xFF0000FFu) | (mix & 0x00FFFF00u);
 }
 
-void Randomize() { Randomize(static_cast<double>(Timer())); }
-std::uint32_t RndState() { return g_state; }
-void SetRndState(std::uint32_t state) { g_state = state & 0xFFFFFFu; }
+void Randomize() {
+    Randomize(static_cast<double>(Timer()));
+}
+std::uint32_t RndState() {
+    return g_state;
+}
+void SetRndState(std::uint32_t state) {
+    g_state = state & 0xFFFFFFu;
+}
 
-void SetFixedNow(double oleDate) { g_fixedNow = oleDate; }
-void ClearFixedNow() { g_fixedNow.reset(); }
+void SetFixedNow(double oleDate) {
+    g_fixedNow = oleDate;
+}
+void ClearFixedNow() {
+    g_fixedNow.reset();
+}
 
 Date Now() {
     if (g_fixedNow)
@@ -87,7 +98,9 @@ Date Now() {
     return DateSerial(d.year(), d.month(), d.day()) + (t.msecsSinceStartOfDay() / 86400000.0);
 }
 
-Date Today() { return std::floor(Now()); }
+Date Today() {
+    return std::floor(Now());
+}
 
 float Timer() {
     if (g_fixedNow)
@@ -95,7 +108,9 @@ float Timer() {
     return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
 }
 
-bool IsValidYear(int year) { return year >= 100 && year <= 9999; }
+bool IsValidYear(int year) {
+    return year >= 100 && year <= 9999;
+}
 
 Date DateSerial(int year, int month, int day) {
     // Roll months into years first, then add the days to the first of the month.
@@ -131,9 +146,15 @@ int Day(Date d) {
     civilFromDays(dayPart(d) + kDaysFrom0001ToOle, y, m, dd);
     return dd;
 }
-int Hour(Date d) { return secondsOfDay(d) / 3600; }
-int Minute(Date d) { return secondsOfDay(d) / 60 % 60; }
-int Second(Date d) { return secondsOfDay(d) % 60; }
+int Hour(Date d) {
+    return secondsOfDay(d) / 3600;
+}
+int Minute(Date d) {
+    return secondsOfDay(d) / 60 % 60;
+}
+int Second(Date d) {
+    return secondsOfDay(d) % 60;
+}
 
 int Weekday(Date d, int firstDayOfWeek) {
     if (firstDayOfWeek == vbUseSystemDayOfWeek)
@@ -190,7 +211,8 @@ QString FormatDate(Date d, const QString& pattern) {
 
 QString Format(double value, const QString& pattern) {
     const int point = static_cast<int>(pattern.indexOf(QLatin1Char('.')));
-    const int intZeros = static_cast<int>(point < 0 ? pattern.count(QLatin1Char('0')) : pattern.left(point).count(QLatin1Char('0')));
+    const int intZeros = static_cast<int>(point < 0 ? pattern.count(QLatin1Char('0'))
+                                                    : pattern.left(point).count(QLatin1Char('0')));
     const int decimals = point < 0 ? 0 : static_cast<int>(pattern.mid(point + 1).count(QLatin1Char('0')));
     const double scale = std::pow(10.0, decimals);
     // Format rounds halves away from zero.
@@ -198,7 +220,8 @@ QString Format(double value, const QString& pattern) {
     const bool negative = value < 0 && scaled != 0;
     const long long whole = static_cast<long long>(scaled / scale);
     const long long frac = static_cast<long long>(scaled - static_cast<double>(whole) * scale + 0.5);
-    QString text = QString::number(whole).rightJustified(std::max(intZeros, 1) == 0 ? 1 : intZeros, QLatin1Char('0'));
+    QString text =
+        QString::number(whole).rightJustified(std::max(intZeros, 1) == 0 ? 1 : intZeros, QLatin1Char('0'));
     if (intZeros == 0 && whole == 0)
         text.clear();
     if (decimals > 0)
@@ -226,7 +249,9 @@ QString CStr(double value) {
                 mantissa.chop(1);
         }
         const int exponent = t.mid(e + 1).toInt();
-        return mantissa + QStringLiteral("E%1%2").arg(exponent < 0 ? '-' : '+').arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+        return mantissa + QStringLiteral("E%1%2")
+                              .arg(exponent < 0 ? '-' : '+')
+                              .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
     }
     const int intDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
     QString t = QString::number(value, 'f', std::max(0, precision - intDigits));
@@ -239,7 +264,9 @@ QString CStr(double value) {
     return t;
 }
 
-QString Str(double value) { return value >= 0 ? QLatin1Char(' ') + CStr(value) : CStr(value); }
+QString Str(double value) {
+    return value >= 0 ? QLatin1Char(' ') + CStr(value) : CStr(value);
+}
 
 double Val(const QString& text) {
     QString s = text.trimmed();

@@ -54,16 +54,29 @@ TEST(VbFormat, NumberPatterns) {
         double v;
         const char* pattern;
         const char* out;
-    } cases[] = {{5, "00", "05"}, {12, "00", "12"}, {123, "00", "123"}, {7, "000", "007"},
-                 {3.14159, "000.00", "003.14"}, {2.005, "000.00", "002.01"}, {-4.5, "00", "-05"}};
+    } cases[] = {{5, "00", "05"},
+                 {12, "00", "12"},
+                 {123, "00", "123"},
+                 {7, "000", "007"},
+                 {3.14159, "000.00", "003.14"},
+                 {2.005, "000.00", "002.01"},
+                 {-4.5, "00", "-05"}};
     for (const Case& c : cases)
-        EXPECT_EQ(Format(c.v, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.out)) << c.v << c.pattern;
+        EXPECT_EQ(Format(c.v, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.out))
+            << c.v << c.pattern;
     struct Text {
         double v;
         const char* text;
-    } texts[] = {{1.5, "1.5"},        {0.1, "0.1"},       {280, "280"},   {-1234567, "-1234567"},
-                 {1e20, "1E+20"},      {1.25e-7, "1.25E-07"}, {0.001, "0.001"}, {123456789012345.0, "123456789012345"},
-                 {2.0 / 3.0, "0.666666666666667"}, {74.5, "74.5"}};
+    } texts[] = {{1.5, "1.5"},
+                 {0.1, "0.1"},
+                 {280, "280"},
+                 {-1234567, "-1234567"},
+                 {1e20, "1E+20"},
+                 {1.25e-7, "1.25E-07"},
+                 {0.001, "0.001"},
+                 {123456789012345.0, "123456789012345"},
+                 {2.0 / 3.0, "0.666666666666667"},
+                 {74.5, "74.5"}};
     for (const Text& t : texts)
         EXPECT_EQ(CStr(t.v), QString::fromLatin1(t.text)) << t.v;
     EXPECT_EQ(Str(3), QStringLiteral(" 3"));
@@ -73,7 +86,10 @@ TEST(VbFormat, NumberPatterns) {
 
 TEST(VbGuard, ShowsTheErrorAndKeepsRunning) {
     ui::Recorder rec;
-    const bool ok = Guard([] { Integer i = 32767; ++i; });
+    const bool ok = Guard([] {
+        Integer i = 32767;
+        ++i;
+    });
     EXPECT_FALSE(ok);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].prompt, QStringLiteral("Run-time error '6':\n\nOverflow"));

@@ -71,6 +71,8 @@ TEST_F(SavedGame, SaveLoadSaveIsByteIdentical) {
     Months(4);
     lMoney(2) = -1234;
     iRelation(3, 4) = -7;
+    iRelation(5, 6) = 25; // bought diplomacy points have no upper bound
+    iIndexVorher = 500;   // a selection on a location left since
     iKlickX = 3;
     iOrtScroll = 2;
     lPlanetZoom = 48;
@@ -89,6 +91,8 @@ TEST_F(SavedGame, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(Cosmos, oldCosmos); // the galaxy object is kept, its content replaced
     EXPECT_EQ(lMoney(2), -1234);
     EXPECT_EQ(iRelation(3, 4), -7);
+    EXPECT_EQ(iRelation(5, 6), 25);
+    EXPECT_EQ(iIndexVorher, 500);
     EXPECT_EQ(iAktuelleFarbe, 1); // colour 2 is a computer player: the turn passes to colour 1
     EXPECT_EQ(iErsterOrbit, 4);
     EXPECT_TRUE(bDisplay);
@@ -169,6 +173,18 @@ TEST_F(SavedGame, FailedSaveShowsAMessageAndLeavesNothingBehind) {
     EXPECT_EQ(vb::FreeFile(), 1);
     EXPECT_EQ(lMoney(0), 5);
     Economy = economy;
+
+    // The file numbers run out once the main file is open: it is closed again.
+    QTemporaryDir scratch;
+    for (int n = 1; n <= 510; ++n)
+        vb::Open(scratch.path() + QStringLiteral("/f%1").arg(n), vb::OpenMode::Output, n);
+    EXPECT_FALSE(Save("kept\\main.qz"));
+    EXPECT_EQ(recorder_.boxes.size(), 2u);
+    EXPECT_FALSE(vb::IsOpen(511));
+    for (int n = 1; n <= 510; ++n)
+        vb::Close(n);
+    EXPECT_EQ(ReadFolder(folder("kept")), kept);
+    recorder_.boxes.pop_back();
 
     // The Saves folder cannot be made.
     QDir(saves()).removeRecursively();
@@ -256,9 +272,10 @@ TEST_F(SavedGame, DamagedGamesAreRefusedAndTheRunningGameIsUntouched) {
         {"location 0", "main.qz", [&](const QString& f) { SetLine(main(f), 42, "0"); }},
         {"location beyond the orbits", "main.qz", [&](const QString& f) { SetLine(main(f), 42, "5"); }},
         {"money beyond a Long", "main.qz", [&](const QString& f) { SetLine(main(f), 43, "3000000000"); }},
-        {"selection beyond the table", "main.qz", [&](const QString& f) { SetLine(main(f), 51, "998"); }},
+        {"selection beyond the table", "main.qz", [&](const QString& f) { SetLine(main(f), 51, "1000"); }},
         {"click beyond the map", "main.qz", [&](const QString& f) { SetLine(main(f), 57, "31"); }},
-        {"relation 50", "main.qz", [&](const QString& f) { SetLine(main(f), 61, "50"); }},
+        {"relation text", "main.qz", [&](const QString& f) { SetLine(main(f), 61, "friendly"); }},
+        {"negative selection", "main.qz", [&](const QString& f) { SetLine(main(f), 56, "-1"); }},
         {"relation -11", "main.qz", [&](const QString& f) { SetLine(main(f), 109, "-11"); }},
         {"text after the last line", "main.qz",
          [&](const QString& f) { WriteFile(main(f), ReadFile(main(f)) + "surplus\r\n"); }},

@@ -51,7 +51,9 @@ protected:
     ui::Recorder recorder;
 };
 
-bool isSun(const clsSpace& c, int i) { return c.iZentrum(i) == clsSpace::iGalaxyCentre; }
+bool isSun(const clsSpace& c, int i) {
+    return c.iZentrum(i) == clsSpace::iGalaxyCentre;
+}
 
 } // namespace
 
@@ -287,8 +289,8 @@ TEST_F(Galaxy, NewGameBuildsPlanetsOrbitsGalaxyAndEconomy) {
     iPlanetenAnzahl = 1;
     iErsterOrbit = 2;
     NewGame(1, 1);
-    EXPECT_EQ(Cosmos, cosmos);    // the galaxy object is reused
-    EXPECT_NE(Economy, economy);  // the economy is new
+    EXPECT_EQ(Cosmos, cosmos);   // the galaxy object is reused
+    EXPECT_NE(Economy, economy); // the economy is new
     EXPECT_EQ(Planeten.UBound(), 2);
     EXPECT_EQ(Cosmos->iPlanetenzahl(), 1);
 }

@@ -1,4 +1,5 @@
-// Test executables with widgets need one QApplication for the whole run.
+// Test executables with widgets need one QApplication for the whole run: a gtest
+// environment creates it before the first test and deletes it after the last.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,40 +1,11 @@
+#include "platform/com/pagewidgets.h"
 #include "controls/support/brimlet/pbrimlet.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 
 namespace brimlet {
-
-namespace {
-
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 20);
-    return l;
-}
-
-// The page's 100 by 40 pixel picture: the control's name on a banner.
-QLabel* banner(QWidget* parent, const QString& name, int x, int y) {
-    QPixmap pm(100, 40);
-    pm.fill(QColor(0, 64, 128));
-    QPainter p(&pm);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(18);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, name);
-    p.end();
-    auto* l = new QLabel(parent);
-    l->setPixmap(pm);
-    l->setGeometry(x, y, 100, 40);
-    return l;
-}
-
-} // namespace
 
 QString pBrimlet::explanatoryText() {
     const char* const lines[] = {
@@ -62,9 +33,9 @@ QString pBrimlet::explanatoryText() {
 pBrimlet::pBrimlet(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Brimlet Properties Page"));
     resize(680, 330);
-    auto* heading = label(this, QStringLiteral("Display format of the help texts:"), 8, 8, 260);
+    auto* heading = com::PageLabel(this, QStringLiteral("Display format of the help texts:"), 8, 8, 260);
     heading->setObjectName(QStringLiteral("Label2"));
-    banner(this, QStringLiteral("Brimlet"), 190, 180);
+    com::PageBanner(this, QStringLiteral("Brimlet"), 190, 180);
     const struct {
         QLineEdit** box;
         const char* name;
@@ -77,7 +48,7 @@ pBrimlet::pBrimlet(QWidget* parent) : QWidget(parent) {
         {&txtfBreite, "txtfBreite", "dRadius:", 146},
     };
     for (const auto& r : rows) {
-        label(this, QString::fromLatin1(r.caption), 8, r.y, 190);
+        com::PageLabel(this, QString::fromLatin1(r.caption), 8, r.y, 190);
         *r.box = new QLineEdit(this);
         (*r.box)->setObjectName(QString::fromLatin1(r.name));
         (*r.box)->setGeometry(200, r.y, 90, 22);
@@ -96,8 +67,8 @@ pBrimlet::pBrimlet(QWidget* parent) : QWidget(parent) {
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setReadOnly(true);
     Text1->setGeometry(300, 36, 370, 260);
-    label(this, QStringLiteral("Brimlet 7.0"), 8, 250, 200)->setObjectName(QStringLiteral("Label1"));
-    label(this, QStringLiteral("zarnith.example/controls"), 8, 280, 240)
+    com::PageLabel(this, QStringLiteral("Brimlet 7.0"), 8, 250, 200)->setObjectName(QStringLiteral("Label1"));
+    com::PageLabel(this, QStringLiteral("zarnith.example/controls"), 8, 280, 240)
         ->setObjectName(QStringLiteral("Label3"));
 }
 

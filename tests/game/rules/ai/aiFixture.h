@@ -1,0 +1,192 @@
+#pragma once
+// The fixture of the computer-player tests: the planet fixture's small world (one
+// planet of chosen side as the current location, its orbit view, an economy, a
+// message recorder), a screen that logs what the turn shows, helpers that pick a
+// generator state for wanted draws, and the invariants of a whole world.
+#include "game/rules/aiScreen.h"
+#include "game/rules/combat.h"
+#include "game/rules/modAI_shares.h"
+#include "game/rules/modAI_summaries.h"
+#include "game/rules/modAI_turn.h"
+#include "game/rules/modAI_units.h"
+#include "game/screens/economy/cityRules.h"
+#include "game/world/clsRadar.h"
+#include "game/world/clsSpace.h"
+#include "game/world/monthTurn.h"
+#include "tests/game/world/planet/planetFixture.h"
+
+#include <QStringList>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace aitest {
+
+using namespace modMain;
+
+// Logs the turn's screen operations; the map position reads as given.
+class LoggingAIScreen : public modAI::AIScreen {
+public:
+    vb::Long lPosX() override {
+        log << QStringLiteral("lPosX");
+        return x;
+    }
+    vb::Long lPosY() override {
+        log << QStringLiteral("lPosY");
+        return y;
+    }
+    void setLPosX(vb::Long v) override { log << QStringLiteral("lPosX=%1").arg(v.value()); }
+    void setLPosY(vb::Long v) override { log << QStringLiteral("lPosY=%1").arg(v.value()); }
+    void setBRepaint(bool v) override { log << QStringLiteral("bRepaint=%1").arg(v); }
+    void UnloadPlanet() override { log << QStringLiteral("Unload frmPlanet@%1").arg(iAktuellerOrt.value()); }
+    void UnloadLocation() override {
+        log << QStringLiteral("Unload frmLocation@%1").arg(iAktuellerOrt.value());
+    }
+    void ShowPlanet() override { log << QStringLiteral("Show frmPlanet@%1").arg(iAktuellerOrt.value()); }
+    void ShowLocation() override { log << QStringLiteral("Show frmLocation@%1").arg(iAktuellerOrt.value()); }
+
+    QStringList log;
+    vb::Long x = 0;
+    vb::Long y = 0;
+};
+
+// The first generator state from `from` on whose next n numbers `wanted` holds.
+inline std::uint32_t StateWhere(int n, const std::function<bool(const std::vector<float>&)>& wanted,
+                                std::uint32_t from = 1) {
+    for (std::uint32_t s = from; s < from + 2000000; ++s) {
+        vb::SetRndState(s);
+        std::vector<float> r;
+        for (int i = 0; i < n; ++i)
+            r.push_back(vb::Rnd());
+        if (wanted(r))
+            return s;
+    }
+    ADD_FAILURE() << "no generator state found";
+    return from;
+}
+
+// Int(r * n) + 1, the draw of a number 1 to n.
+inline int Draw(float r, int n) {
+    return static_cast<int>(std::floor(r * static_cast<float>(n))) + 1;
+}
+
+// Every company's shares add up to 100, none negative.
+inline void ExpectSharesConsistent() {
+    for (int company = 1; company <= 7; ++company) {
+        int sum = 0;
+        for (int owner = 1; owner <= 8; ++owner) {
+            EXPECT_GE(Economy->iSharesOwner(company, owner), 0);
+            sum += Economy->iSharesOwner(company, owner);
+        }
+        EXPECT_EQ(sum, 100) << "company " << company;
+    }
+}
+
+// Checks the world's invariants: every location's chains are consistent and hold
+// every record in use exactly once, on its own field, inside the map; cities and
+// stations are in their collections; each colour's running points are the worth of
+// its objects; every company's shares add up to 100.
+inline void ExpectWorldConsistent(const std::string& when) {
+    SCOPED_TRACE(when);
+    std::map<int, double> worth;
+    for (int ort = 1; ort <= 2 * iPlanetenAnzahl; ++ort) {
+        SCOPED_TRACE("location " + std::to_string(ort));
+        ASSERT_TRUE(Planeten(ort));
+        const clsPlanet& p = *Planeten(ort);
+        const int s = p.iPlanetgroesse();
+        std::set<int> seen;
+        int cities = 0, stations = 0;
+        for (int x = 1; x <= s; ++x)
+            for (int y = 1; y <= s; ++y) {
+                int prev = 0;
+                for (int k = p.iPlanetReferenz(x, y); k != 0; k = p.mmPlanetobjekte(k).Nacher) {
+                    ASSERT_TRUE(seen.insert(k).second) << "record " << k << " twice";
+                    const MoImobil m = p.mmPlanetobjekte(k);
+                    EXPECT_EQ(m.iPosX, x) << k;
+                    EXPECT_EQ(m.iPosY, y) << k;
+                    EXPECT_EQ(m.Vorher, prev == 0 ? x * 1000 + y : prev) << k;
+                    EXPECT_NE(m.byteTyp, 0) << k;
+                    if (m.byteFarbe != 0) {
+                        const bool place = m.byteTyp == otCity || m.byteTyp == otTradeStation;
+                        worth[m.byteFarbe] +=
+                            place ? 50.0 : static_cast<double>(modAI::iAuCrossSum(m.byteTyp, 127));
+                        if (m.byteTyp == otCity) {
+                            ++cities;
+                            EXPECT_TRUE(Planeten(ort)->cllCities.Contains(QString::number(k))) << k;
+                        }
+                        if (m.byteTyp == otTradeStation) {
+                            ++stations;
+                            EXPECT_TRUE(Planeten(ort)->cllTradeStations.Contains(QString::number(k))) << k;
+                        }
+                        if (!place) {
+                            EXPECT_TRUE(m.iFlags & iFlagMovable) << k;
+                        }
+                    }
+                    prev = k;
+                }
+            }
+        EXPECT_EQ(static_cast<int>(seen.size()) + p.iFreeIndexCount(), p.iPlanetobjekteCounterMax());
+        for (int i = 1; i <= p.iPlanetobjekteCounterMax(); ++i) {
+            if (!seen.count(i)) {
+                EXPECT_EQ(p.mmPlanetobjekte(i).byteTyp, 0) << "free record " << i;
+            }
+        }
+        EXPECT_EQ(Planeten(ort)->cllCities.Count(), cities);
+        EXPECT_EQ(Planeten(ort)->iNumberOfCities, cities);
+        EXPECT_EQ(Planeten(ort)->cllTradeStations.Count(), stations);
+    }
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_NEAR(Economy->dRunningTotalPoints(c), worth[c], 1e-6) << "colour " << c;
+    ExpectSharesConsistent();
+}
+
+// The small world of the planet fixture with colour 1 human and colour 2 a computer
+// player of strength 3, at peace, and a logging turn screen.
+class AIWorld : public planettest::PlanetTest {
+protected:
+    void SetUp() override {
+        PlanetTest::SetUp();
+        gametest::EnsureApplication();
+        modMain::Planeten(2) = std::make_shared<clsPlanet>();
+        modMain::Planeten(2)->setIPlanetgroesse(1);
+        modMain::Planeten(2)->GenerateAllOrbitsDisplay();
+        make(10, tcLawn);
+        bytePlayerKind(0) = byteHotSeat;
+        bytePlayerKind(1) = 3;
+        for (int c = 3; c <= 7; ++c)
+            bytePlayerKind(c - 1) = byteNotIncluded;
+        for (int i = 1; i <= 7; ++i)
+            for (int j = 1; j <= 7; ++j)
+                iRelation(i, j) = i == j ? 0 : 1;
+        for (int k = 1; k <= 7; ++k)
+            Economy->setISharesOwner(k, k, 100);
+        modAI::SetAIScreen(&aiScreen);
+        // A galaxy of the one planet, for launches and landings.
+        nameList(0, "Terra");
+        Cosmos = std::make_shared<clsSpace>();
+        Cosmos->Generieren(1, 1);
+    }
+    void TearDown() override {
+        modAI::SetAIScreen(nullptr);
+        frmCityRules::SetCityRulesScreen(nullptr);
+        PlanetTest::TearDown();
+    }
+    void war(int a, int b) {
+        iRelation(a, b) = -10;
+        iRelation(b, a) = -10;
+    }
+    MoImobil rec(int i) const { return planet->mmPlanetobjekte(i); }
+    IntegerPunkt at(int i) const { return planet->XyMm(i); }
+    void setTarget(int i, int x, int y, bool reached) {
+        MoImobil m = rec(i);
+        m.iReserve1 = x;
+        m.iReserve2 = y;
+        m.bPlaced = reached;
+        planet->setMmPlanetobjekte(i, m);
+    }
+
+    LoggingAIScreen aiScreen;
+};
+
+} // namespace aitest

@@ -15,6 +15,10 @@ void NewGame(vb::Integer a, vb::Integer b) {
                                          QStringLiteral(", ") + QString::number(b.value()) + ')');
     iAktuellerOrt = 1;
     iRunde = 1;
+    // A selection of the old world would name objects of the new one.
+    iIndexAktuell = 0;
+    iIndexVorher = 0;
+    iIndexOrt = 0;
     frmMDI->DisplayIRunde();
     Planeten.ReDim(1, 2 * b);
     vb::Randomize();

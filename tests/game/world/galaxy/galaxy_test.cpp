@@ -264,7 +264,13 @@ TEST_F(Galaxy, NewGameBuildsPlanetsOrbitsGalaxyAndEconomy) {
     iPlanetenAnzahl = 5;
     iErsterOrbit = 6;
     lMoney(2) = 1234;
+    iIndexAktuell = 17;
+    iIndexVorher = 4;
+    iIndexOrt = 9;
     NewGame(3, 5);
+    EXPECT_EQ(iIndexAktuell, 0); // no selection survives into the new world
+    EXPECT_EQ(iIndexVorher, 0);
+    EXPECT_EQ(iIndexOrt, 0);
     ASSERT_EQ(Planeten.UBound(), 10);
     for (int i = 1; i <= 5; ++i) {
         const int s = Planeten(i)->iPlanetgröße();

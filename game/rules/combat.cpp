@@ -1,6 +1,7 @@
 // Combat: choosing the defender, the attack and defence values, the draw, the
 // loser's removal, the relations and what a shown fight shows.
 #include "game/rules/combat.h"
+#include "game/rules/soundChoice.h"
 
 #include "game/startup/codes.h"
 #include "game/startup/globals.h"
@@ -52,6 +53,10 @@ void SetUnitOrderScreen(UnitOrderScreen* screen) {
 
 UnitOrderScreen& unitOrderScreen() {
     return *g_screen;
+}
+
+void UnitOrderScreen::Sound(vb::Integer iIndex, vb::Integer iOrt) {
+    modAnalysis::Sound(iIndex, iOrt);
 }
 
 vb::Byte Kampf(vb::Integer iX, vb::Integer iY, vb::Integer iIndex, vb::Integer iOrt, bool bAnzeigen,

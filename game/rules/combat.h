@@ -21,8 +21,9 @@ public:
     virtual void Vordergrund(vb::Integer /*iX*/, vb::Integer /*iY*/) {}
     virtual void ForegroundDisplayAtPosition(vb::Integer /*iX*/, vb::Integer /*iY*/, bool /*bDeleteOnly*/) {}
     // The sound of object iIndex of location iOrt (1000: the current location), or of
-    // a sound code (iSoundExplosion, iSoundFerry, iSoundFrigate).
-    virtual void Sound(vb::Integer /*iIndex*/, vb::Integer /*iOrt*/) {}
+    // a sound code (iSoundExplosion, iSoundFerry, iSoundFrigate). Plays it through
+    // the program's sound object (modAnalysis::Sound, soundChoice.h).
+    virtual void Sound(vb::Integer iIndex, vb::Integer iOrt);
     // The planet screen's unit information panel for iIndexAktuell.
     virtual void mInfoDarstellen() {}
     // The planet screen's action picture: 0 direct fight, 1 distance fight,

@@ -14,6 +14,8 @@ public:
 
     // Moves every planet one month along its orbit: suns first, then satellites.
     void PlusMonthTurn();
+    // Draws the galaxy into the space screen (defined with the space display).
+    void PaintSpace() const;
 
     // Writes / reads program folder & "\Saves\" & smFile. A read that fails raises a
     // run-time error whose source names the file and the line, and leaves this

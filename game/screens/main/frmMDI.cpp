@@ -1,11 +1,81 @@
 #include "game/screens/main/frmMDI.h"
+#include "game/rules/combat.h"
+#include "game/rules/modAI_turn.h"
+#include "game/screens/economy/frmBank.h"
+#include "game/screens/economy/frmCity.h"
+#include "game/screens/economy/frmDiplomacy.h"
+#include "game/screens/economy/frmShares.h"
+#include "game/screens/economy/frmTradeStation.h"
+#include "game/screens/main/frmAbout.h"
+#include "game/screens/main/frmChoice.h"
+#include "game/screens/main/frmLocation.h"
+#include "game/screens/main/frmPlanet.h"
+#include "game/screens/main/frmSettings.h"
+#include "game/screens/main/frmSpace.h"
 #include "game/startup/globals.h"
+#include "game/startup/modMain.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
+#include "game/world/clsEconomy.h"
+#include "game/world/clsPlanet.h"
+#include "game/world/monthTurn.h"
+#include "platform/files/seqfile.h"
+#include "platform/ui/services.h"
+#include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
 
+#include <QAction>
+#include <QEvent>
+#include <QLinearGradient>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+
+using namespace modMain;
+
+namespace {
+
+const QString kForm = QStringLiteral("frmMDI");
+const QString kDesignCaption = QStringLiteral("Zarnith MDI");
+
+// Unload of a form that may not exist: nothing when it was never created.
+template <typename T> void unload(forms::DefaultInstance<T>& form) {
+    if (form.exists())
+        form->Unload();
+}
+
+// The space overview's redraw at the month change while it is shown.
+void repaintSpace() {
+    if (frmSpace.exists() && frmSpace->isLoaded())
+        frmSpace->picAll_Paint();
+}
+
+// The window's own events: closing runs the unload and terminate events.
+class CloseFilter : public QObject {
+public:
+    CloseFilter(QObject* parent, std::function<void()> onClose)
+        : QObject(parent), onClose_(std::move(onClose)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close)
+            onClose_();
+        return false;
+    }
+
+private:
+    std::function<void()> onClose_;
+};
+
+// The frame's background: a deep-space gradient with a faint horizon.
+QBrush background() {
+    QLinearGradient g(0, 0, 0, 1400);
+    g.setColorAt(0.0, QColor(8, 10, 30));
+    g.setColorAt(0.6, QColor(20, 28, 70));
+    g.setColorAt(1.0, QColor(70, 40, 60));
+    return QBrush(g);
+}
+
+} // namespace
 
 void frmMDIForm::setCaption(const QString& caption) {
     caption_ = caption;
@@ -14,13 +84,12 @@ void frmMDIForm::setCaption(const QString& caption) {
 }
 
 void frmMDIForm::DisplayIRunde() {
-    using namespace modMain;
-    Trace(QStringLiteral("frmMDI"), QStringLiteral("DisplayIRunde()"));
-    // Between games the current colour may be 0 (no hot-seat colour): no money to show.
+    Trace(kForm, QStringLiteral("DisplayIRunde()"));
+    // Without a hot-seat colour the current colour may be 0: no money to show.
     const int colour = iAktuelleFarbe;
     const int money = colour >= 1 && colour <= 7 ? lMoney(colour - 1).value() : 0;
-    setCaption(vb::Left(caption_, 9) + QStringLiteral(" Round ") + QString::number(iRunde.value()) +
-               QStringLiteral("| Trade: ") + QString::number(money));
+    setCaption(vb::Left(caption_, kDesignCaption.size()) + QStringLiteral(" Round ") +
+               QString::number(iRunde.value()) + QStringLiteral("| Trade: ") + QString::number(money));
 }
 
 QMainWindow* frmMDIForm::window() {
@@ -32,13 +101,344 @@ QMdiArea* frmMDIForm::mdiArea() {
     return area_;
 }
 
+QAction* frmMDIForm::menuItem(const QString& name) {
+    QAction* a = widget()->findChild<QAction*>(name);
+    syncCheckMarks();
+    return a;
+}
+
+void frmMDIForm::syncCheckMarks() {
+    if (!isLoaded())
+        return;
+    if (QAction* silent = widget()->findChild<QAction*>(QStringLiteral("Silent")))
+        silent->setChecked(!bDisplay);
+    if (QAction* own = widget()->findChild<QAction*>(QStringLiteral("UseAIOnOwn")))
+        own->setChecked(bUseAIOnOwn);
+}
+
 QWidget* frmMDIForm::createWidget() {
     auto* w = new QMainWindow;
-    w->setObjectName(QStringLiteral("frmMDI"));
+    w->setObjectName(kForm);
     w->setWindowTitle(caption_);
     area_ = new QMdiArea(w);
+    area_->setBackground(background());
     w->setCentralWidget(area_);
-    w->menuBar();
+
+    QMenuBar* bar = w->menuBar();
+    auto menu = [bar](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromUtf8(name));
+        return m;
+    };
+    auto item = [this, w](QMenu* m, const char* name, const QString& caption, void (frmMDIForm::*handler)(),
+                          bool checkable = false) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QString::fromUtf8(name));
+        a->setCheckable(checkable);
+        QObject::connect(a, &QAction::triggered, w, [this, handler] {
+            vb::Guard([this, handler] { (this->*handler)(); });
+            syncCheckMarks();
+        });
+        return a;
+    };
+
+    QMenu* datei = menu("datei", QStringLiteral("File"));
+    item(datei, "speichern", QStringLiteral("Save"), &frmMDIForm::speichern_Click);
+    datei->addSeparator()->setObjectName(QStringLiteral("strich"));
+    item(datei, "load", QStringLiteral("Load"), &frmMDIForm::load_Click);
+    item(datei, "neues_spiel", QStringLiteral("New Game"), &frmMDIForm::neues_spiel_Click);
+    item(datei, "ende", QStringLiteral("End"), &frmMDIForm::ende_Click);
+
+    QMenu* ansicht = menu("ansicht", QStringLiteral("View"));
+    item(ansicht, "Diplomacy", QStringLiteral("Diplomacy"), &frmMDIForm::Diplomacy_Click);
+    ansicht->addSeparator()->setObjectName(QStringLiteral("strich2"));
+    item(ansicht, "all", QStringLiteral("Cosmos"), &frmMDIForm::all_Click);
+    item(ansicht, "karte", QStringLiteral("Map"), &frmMDIForm::karte_Click);
+
+    QMenu* bank = menu("bank", QStringLiteral("Bank"));
+    item(bank, "StockExchange", QStringLiteral("Stock Exchange"), &frmMDIForm::StockExchange_Click);
+    item(bank, "SellShares", QStringLiteral("Sell Shares"), &frmMDIForm::SellShares_Click);
+    item(bank, "BuyShares", QStringLiteral("Buy Shares"), &frmMDIForm::BuyShares_Click);
+
+    QMenu* time = menu("Time", QStringLiteral("Time"));
+    item(time, "UseAIOnOwn", QStringLiteral("Use AI on own"), &frmMDIForm::UseAIOnOwn_Click, true);
+    item(time, "Silent", QStringLiteral("Silent"), &frmMDIForm::Silent_Click, true);
+    item(time, "nächster", QStringLiteral("Next"), &frmMDIForm::nächster_Click);
+    QObject::connect(time, &QMenu::aboutToShow, w, [this] { syncCheckMarks(); });
+
+    QMenu* hilfe = menu("hilfe", QStringLiteral("Help"));
+    item(hilfe, "handbuch", QStringLiteral("Manual"), &frmMDIForm::handbuch_Click);
+    item(hilfe, "über", QStringLiteral("Info to Zarnith 7"), &frmMDIForm::über_Click);
+
+    w->installEventFilter(new CloseFilter(w, [this] {
+        vb::Guard([this] {
+            formUnload();
+            MDIForm_Terminate();
+        });
+    }));
     w->resize(1024, 768);
     return w;
+}
+
+void frmMDIForm::formLoad() {
+    Trace(kForm, QStringLiteral("MDIForm_Load()"));
+    syncCheckMarks();
+}
+
+// MDIForm_Unload: the listed forms go; it never cancels.
+void frmMDIForm::formUnload() {
+    Trace(kForm, QStringLiteral("MDIForm_Unload(Cancel As Integer)"));
+    unload(frmTradeStation);
+    unload(frmCity);
+    unload(frmChoice);
+    unload(frmShares);
+    unload(frmBank);
+}
+
+void frmMDIForm::MDIForm_Terminate() {
+    Trace(kForm, QStringLiteral("MDIForm_Terminate()"));
+    try {
+        vb::Close(1);
+    } catch (...) {
+    }
+    bDebug = false;
+}
+
+void frmMDIForm::endProgram() {
+    ended_ = true;
+    ui::services().exitApplication(0);
+}
+
+// ---------------------------------------------------------------------------------
+// The turn loop
+
+void frmMDIForm::playComputer(int colour) {
+    // Only a colour of the game can play; a game without hot seat starts at colour 0.
+    if (colour < 1 || colour > 7)
+        return;
+    bHumanTurn = false;
+    try {
+        modAI::AI(vb::Integer(colour));
+    } catch (...) {
+        bHumanTurn = true;
+        throw;
+    }
+    bHumanTurn = true;
+}
+
+void frmMDIForm::nächster_Click() {
+    Trace(kForm, QStringLiteral("nächster_Click()"));
+    ended_ = false;
+    if (bDisplay)
+        unload(frmShares);
+
+    if (iIndexAktuell != 0) {
+        if (bDisplay && Planeten.inBounds(iAktuellerOrt) && Planeten(iAktuellerOrt)) {
+            const IntegerPunkt p = Planeten(iAktuellerOrt)->XyMm(iIndexAktuell);
+            iIndexAktuell = 0;
+            modAnalysis::unitOrderScreen().ForegroundDisplayAtPosition(p.X, p.Y, false);
+        }
+        iIndexAktuell = 0;
+    }
+
+    auto showPlanet = [] {
+        if (!bDisplay)
+            return;
+        frmPlanet->pvnPlanet().bRepaint(true);
+        frmPlanet->Show();
+    };
+
+    if (bUseAIOnOwn) {
+        showPlanet();
+        playComputer(iAktuelleFarbe);
+    }
+    bUseAIOnOwn = false;
+    syncCheckMarks();
+
+    iAktuelleFarbe += 1;
+    if (iAktuelleFarbe == 8) {
+        TurnOver();
+        if (ended_)
+            return;
+    }
+    for (;;) {
+        const int kind = bytePlayerKind(iAktuelleFarbe - 1);
+        if (kind == byteHotSeat) {
+            if (bDisplay)
+                unload(frmSpace);
+            break;
+        }
+        if (kind != byteNotIncluded) {
+            showPlanet();
+            playComputer(iAktuelleFarbe);
+        }
+        iAktuelleFarbe += 1;
+        if (iAktuelleFarbe == 8) {
+            TurnOver();
+            if (ended_)
+                return;
+        }
+    }
+    DisplayIRunde();
+}
+
+void frmMDIForm::TurnOver() {
+    Trace(kForm, QStringLiteral("TurnOver()"));
+    iAktuelleFarbe = 1;
+    iRunde += 1;
+    // The history, refuelling, the orbits (and the space overview's redraw), the
+    // cities and the trade stations.
+    world::MonthTurnWorld(&repaintSpace);
+    if (bSharesShown && frmShares.exists() && frmShares->isLoaded())
+        frmShares->Form_Activate();
+
+    if (static_cast<int>(vb::Int(vb::Rnd() * 5.0f)) + 1 == 1)
+        CoincidenceDiplomacy();
+
+    bool hotSeatPlaying = false;
+    for (int c = 1; c <= 7; ++c)
+        if (bytePlayerKind(c - 1) == byteHotSeat && Economy && Economy->dRunningTotalPoints(c) != 0)
+            hotSeatPlaying = true;
+    if (!hotSeatPlaying) {
+        const int answer = ui::MsgBox(QStringLiteral("There are no hot seat players involved."),
+                                      ui::vbOKCancel, QStringLiteral("End of Game"));
+        if (answer == ui::vbOK) {
+            endProgram();
+            return;
+        }
+    }
+    DisplayIRunde();
+}
+
+void frmMDIForm::FuelAllColors() {
+    world::FuelAllColors();
+}
+
+// ---------------------------------------------------------------------------------
+// The menu commands
+
+void frmMDIForm::neues_spiel_Click() {
+    Trace(kForm, QStringLiteral("neues_spiel_Click()"));
+    unload(frmPlanet);
+    unload(frmLocation);
+    unload(frmSpace);
+
+    frmSettings->Show(forms::vbModal);
+    if (!frmSettings->bCancel) {
+        iPlanetenAnzahl = frmSettings->integerPlanetenzahl;
+        iNebelMax = frmSettings->integerNebelZahlMax;
+        iErsterOrbit = iPlanetenAnzahl + 1;
+        bDusk = frmSettings->booleanDusk;
+        for (int c = 1; c <= 7; ++c)
+            bytePlayerKind(c - 1) = frmSettings->byteCountry(c - 1);
+        NewGame(iNebelMax, iPlanetenAnzahl);
+        syncCheckMarks();
+        if (bDusk)
+            GamebDusk();
+        else
+            GameSettler();
+        EconomySetHistory();
+        iAktuelleFarbe = 0;
+        for (int c = 1; c <= 7; ++c)
+            if (bytePlayerKind(c - 1) == byteHotSeat) {
+                iAktuelleFarbe = c;
+                break;
+            }
+        DisplayIRunde();
+    }
+    frmSettings->Unload();
+}
+
+void frmMDIForm::speichern_Click() {
+    Trace(kForm, QStringLiteral("speichern_Click()"));
+    Save(NewSaveFolderName() + QStringLiteral("\\main.qz"));
+}
+
+void frmMDIForm::load_Click() {
+    Trace(kForm, QStringLiteral("load_Click()"));
+    const QString folder = ui::services().browseForFolder(QStringLiteral("Select a Folder"), SavesFolder());
+    unload(frmPlanet);
+    unload(frmLocation);
+    unload(frmSpace);
+    if (folder.isEmpty())
+        return;
+    if (Load(folder + QStringLiteral("\\main.qz"))) {
+        syncCheckMarks();
+        DisplayIRunde();
+    }
+}
+
+void frmMDIForm::ende_Click() {
+    Trace(kForm, QStringLiteral("ende_Click()"));
+    endProgram();
+}
+
+void frmMDIForm::Diplomacy_Click() {
+    unload(frmPlanet);
+    frmDiplomacy->Show(forms::vbModal);
+}
+
+void frmMDIForm::all_Click() {
+    Trace(kForm, QStringLiteral("all_Click()"));
+    unload(frmShares);
+    unload(frmBank);
+    unload(frmPlanet);
+    unload(frmLocation);
+    frmSpace->Show();
+}
+
+void frmMDIForm::karte_Click() {
+    Trace(kForm, QStringLiteral("karte_Click()"));
+    unload(frmSpace);
+    unload(frmShares);
+    frmPlanet->pvnPlanet().bRepaint(true);
+    frmPlanet->Show();
+    frmLocation->Show();
+}
+
+void frmMDIForm::StockExchange_Click() {
+    unload(frmPlanet);
+    unload(frmLocation);
+    unload(frmSpace);
+    frmShares->Show();
+}
+
+void frmMDIForm::SellShares_Click() {
+    if (Economy)
+        Economy->iIndexBankLading = iAktuelleFarbe;
+    frmBank->Show(forms::vbModal);
+}
+
+void frmMDIForm::BuyShares_Click() {
+    if (Economy)
+        Economy->iIndexBankLading = 8;
+    frmBank->Show(forms::vbModal);
+}
+
+void frmMDIForm::UseAIOnOwn_Click() {
+    bUseAIOnOwn = !bUseAIOnOwn;
+    syncCheckMarks();
+}
+
+void frmMDIForm::Silent_Click() {
+    bDisplay = !bDisplay;
+    syncCheckMarks();
+    if (bDisplay) {
+        unload(frmPlanet);
+        unload(frmLocation);
+    }
+}
+
+void frmMDIForm::handbuch_Click() {
+    // No fixed browser path here: the desktop opens the document with its viewer.
+    const QString document = vb::ProgramFolder() + QStringLiteral("\\Zarnith 7 Rules.pdf");
+    if (!ui::services().startProgram(vb::NativePath(document)))
+        ui::MsgBox(QStringLiteral("I could not find a suitable browser.") + QStringLiteral("\r\n") +
+                       QStringLiteral("Open 'Zarnith 7 Rules.pdf' manually instead."),
+                   ui::vbInformation);
+}
+
+void frmMDIForm::über_Click() {
+    Trace(kForm, QStringLiteral("über_Click()"));
+    frmAbout->Show();
 }

@@ -55,7 +55,7 @@ TEST_F(StartUp, MainShowsTheMainWindowWithTablesPicturesAndNameListsLoaded) {
     ASSERT_TRUE(frmMDI->isLoaded());
     EXPECT_TRUE(frmMDI->window()->isVisible());
     EXPECT_NE(frmMDI->mdiArea(), nullptr);
-    EXPECT_EQ(frmMDI->window()->windowTitle(), "Zarnith M Round 1| Trade: 0");
+    EXPECT_EQ(frmMDI->window()->windowTitle(), "Zarnith MDI Round 1| Trade: 0");
 
     // Defaults.
     EXPECT_FALSE(bDebug);
@@ -252,15 +252,15 @@ TEST_F(StartUp, DisplayIRundeWritesTheCaptionWithoutBuildingTheWindow) {
     iAktuelleFarbe = 3;
     lMoney(2) = -250;
     frmMDI->DisplayIRunde();
-    EXPECT_EQ(frmMDI->Caption(), "Zarnith M Round 12| Trade: -250");
+    EXPECT_EQ(frmMDI->Caption(), "Zarnith MDI Round 12| Trade: -250");
     EXPECT_FALSE(frmMDI->isLoaded());
     iRunde = 13;
     frmMDI->DisplayIRunde();
-    EXPECT_EQ(frmMDI->window()->windowTitle(), "Zarnith M Round 13| Trade: -250");
+    EXPECT_EQ(frmMDI->window()->windowTitle(), "Zarnith MDI Round 13| Trade: -250");
     // With no current colour (a game without hot-seat colours) the caption still updates.
     iAktuelleFarbe = 0;
     frmMDI->DisplayIRunde();
-    EXPECT_EQ(frmMDI->Caption(), "Zarnith M Round 13| Trade: 0");
+    EXPECT_EQ(frmMDI->Caption(), "Zarnith MDI Round 13| Trade: 0");
 }
 
 TEST_F(StartUp, ActualTestingLeavesNoState) {

@@ -71,10 +71,12 @@ TEST_F(Galaxy, CentresAreSunsAndLargePlanetsAlwaysAre) {
         for (int i = 1; i <= 30; ++i) {
             const int z = c.iZentrum(i);
             ASSERT_NE(z, 0);
-            if (Planeten(i)->iPlanetgröße() >= 20)
+            if (Planeten(i)->iPlanetgröße() >= 20) {
                 EXPECT_TRUE(isSun(c, i)) << i;
-            if (!isSun(c, i))
+            }
+            if (!isSun(c, i)) {
                 EXPECT_TRUE(isSun(c, z)) << "planet " << i << " circles a satellite";
+            }
             EXPECT_FALSE(c.sNamen(i).isEmpty());
             EXPECT_GE(c.singleWinkel(i), 0.0f);
             EXPECT_LE(c.singleWinkel(i), 6.2831854f);

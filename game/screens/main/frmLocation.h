@@ -1,0 +1,59 @@
+#pragma once
+// frmLocation: the location view beside the planet screen. It shows everything on one
+// field of the current location as a strip of 32 x 32 pictures (the terrain, a river,
+// then every object of the field's chain); a left click picks an object (and selects
+// an own movable unit), a right click hands the picked object to the cargo check, and
+// a resting pointer names the row under it.
+#include "game/screens/main/form.h"
+#include "platform/vb/types.h"
+
+#include <QPointer>
+
+class QLabel;
+class QScrollBar;
+class QTimer;
+
+namespace planetscreen {
+class LocationWindow;
+}
+
+class frmLocationForm : public forms::Form {
+public:
+    // Draws field (iX, iY) of location xPlanet and writes the number of rows into Anzahl.
+    void OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::Integer xPlanet, vb::Integer& Anzahl);
+    void OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::Integer xPlanet) {
+        vb::Integer scratch;
+        OrtElementeDarstellen(iX, iY, xPlanet, scratch);
+    }
+
+    // The pointer's y over the strip (strip pixels); 0: not over the strip.
+    vb::Integer iKy;
+
+    // Handlers.
+    void picOrt1_MouseDown(int Button, int Shift, double X, double Y);
+    void picOrt1_MouseMove(double Y);
+    void Form_MouseMove();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void tmr_Timer();
+    void vsbOrt_Change();
+
+    // Widgets (nullptr while not loaded).
+    QLabel* picOrt1() const;
+    QLabel* picTextOrt() const;
+    QScrollBar* vsbOrt() const;
+    QWidget* picOrt() const;
+
+protected:
+    QWidget* createWidget() override;
+    void formLoad() override;
+
+private:
+    // The object of strip row `row` on the shown field (0 for the terrain and river
+    // rows); the walk stops at the chain's end.
+    vb::Integer objectOfRow(int row, bool& riverRow) const;
+
+    QPointer<planetscreen::LocationWindow> window_;
+    int iRestTicks_ = 0;
+};
+
+inline forms::DefaultInstance<frmLocationForm> frmLocation;

@@ -1,0 +1,84 @@
+// The menu commands that open and close the game's screens, on a new game.
+#include "game/screens/economy/frmBank.h"
+#include "game/screens/main/frmLocation.h"
+#include "game/screens/main/frmPlanet.h"
+#include "game/screens/main/frmSpace.h"
+#include "game/world/clsNamesList.h"
+#include "platform/com/registry.h"
+#include "platform/files/seqfile.h"
+#include "tests/game/screens/main/mainFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTimer>
+
+using namespace modMain;
+
+namespace maintest {
+namespace {
+
+class Screens : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
+        folder->writeNameLists();
+        LoadGlobalPictureSources();
+        for (int i = 0; i < iNameListCount; ++i) {
+            NameLists(i) = std::make_shared<clsNamesList>();
+            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
+        }
+        iPlanetenAnzahl = 1;
+        iErsterOrbit = 2;
+        NewGame(vb::Integer(2), vb::Integer(1));
+        GamebDusk();
+        iAktuelleFarbe = 1;
+        frmMDI->widget();
+    }
+};
+
+TEST_F(Screens, MapSilentAndCosmos) {
+    frmMDI->menuItem("karte")->trigger();
+    ASSERT_TRUE(frmPlanet->isLoaded());
+    EXPECT_TRUE(frmLocation->isLoaded());
+    EXPECT_TRUE(frmPlanet->pvnPlanet().bRepaint());
+
+    // Silent keeps the screens; switching it off again closes them, so they are
+    // built afresh from the world when next shown.
+    QAction* silent = frmMDI->menuItem("Silent");
+    silent->trigger();
+    EXPECT_TRUE(frmPlanet->isLoaded());
+    silent->trigger();
+    EXPECT_FALSE(frmPlanet->isLoaded());
+    EXPECT_FALSE(frmLocation->isLoaded());
+
+    frmMDI->menuItem("karte")->trigger();
+    frmMDI->menuItem("all")->trigger(); // the overview replaces the planet screens
+    EXPECT_TRUE(frmSpace->isLoaded());
+    EXPECT_FALSE(frmPlanet->isLoaded());
+    EXPECT_FALSE(frmLocation->isLoaded());
+    frmMDI->menuItem("karte")->trigger();
+    EXPECT_FALSE(frmSpace->isLoaded());
+    EXPECT_TRUE(frmPlanet->isLoaded());
+    EXPECT_TRUE(recorder->boxes.empty());
+}
+
+TEST_F(Screens, TheBankTradesWithTheCurrentColourOrTheBank) {
+    iAktuelleFarbe = 3;
+    int partner = 0;
+    auto readAndClose = [&partner] {
+        QTimer::singleShot(0, [&partner] {
+            partner = Economy->iIndexBankLading;
+            frmBank->Hide();
+        });
+    };
+    readAndClose();
+    frmMDI->menuItem("SellShares")->trigger();
+    EXPECT_EQ(partner, 3);
+    readAndClose();
+    frmMDI->menuItem("BuyShares")->trigger();
+    EXPECT_EQ(partner, 8);
+}
+
+} // namespace
+} // namespace maintest

@@ -1,0 +1,262 @@
+// Sound output: the WAVEMIX module's calls of the mixer (through a recording mixer),
+// the cWaveMix object, and the choice of a game event's wave.
+#include "game/rules/combat.h"
+#include "game/rules/soundChoice.h"
+#include "game/screens/main/WAVEMIX.h"
+#include "game/screens/main/cWaveMix.h"
+#include "platform/vb/error.h"
+#include "tests/game/screens/main/mainFixture.h"
+
+#include <QStringList>
+
+using namespace modMain;
+
+namespace maintest {
+namespace {
+
+// Keeps every call; each opened wave gets the next handle from 100 on.
+class RecordingMixer : public WAVEMIX::WaveMixLibrary {
+public:
+    WAVEMIX::HANDLE ConfigureInit(const wavemix::MixConfig* c) override {
+        config = *c;
+        log << QStringLiteral("ConfigureInit");
+        return mixer;
+    }
+    int Activate(WAVEMIX::HANDLE m, int a) override {
+        log << QStringLiteral("Activate %1 %2").arg(m).arg(a);
+        return activation.empty() ? 0 : next(activation);
+    }
+    WAVEMIX::HANDLE OpenWave(WAVEMIX::HANDLE m, const char* file, std::uint32_t, std::uint32_t) override {
+        log << QStringLiteral("OpenWave %1 %2").arg(m).arg(QString::fromLocal8Bit(file));
+        return ++wave;
+    }
+    int OpenChannel(WAVEMIX::HANDLE m, std::int32_t ch, std::uint32_t) override {
+        log << QStringLiteral("OpenChannel %1 %2").arg(m).arg(ch);
+        return 0;
+    }
+    int Play(const wavemix::MixPlayParams* p) override {
+        played = *p;
+        log << QStringLiteral("Play");
+        return 0;
+    }
+    int FlushChannel(WAVEMIX::HANDLE m, std::int16_t ch, std::uint32_t) override {
+        log << QStringLiteral("FlushChannel %1 %2").arg(m).arg(ch);
+        return 0;
+    }
+    int FreeWave(WAVEMIX::HANDLE m, WAVEMIX::HANDLE w) override {
+        log << QStringLiteral("FreeWave %1 %2").arg(m).arg(w);
+        return 0;
+    }
+    int CloseSession(WAVEMIX::HANDLE m) override {
+        log << QStringLiteral("CloseSession %1").arg(m);
+        return 0;
+    }
+    static int next(std::vector<int>& v) {
+        const int r = v.front();
+        v.erase(v.begin());
+        return r;
+    }
+
+    WAVEMIX::HANDLE mixer = 7;
+    WAVEMIX::HANDLE wave = 99;
+    std::vector<int> activation;
+    wavemix::MixConfig config{};
+    wavemix::MixPlayParams played{};
+    QStringList log;
+};
+
+class Sound : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        WAVEMIX::SetLibrary(&mixer);
+    }
+    void TearDown() override {
+        MainTest::TearDown(); // releases wmSound, which closes the mixer
+        WAVEMIX::WAVMIX_Close();
+        WAVEMIX::SetLibrary(nullptr);
+    }
+    static std::int32_t dword(const std::int16_t* w, int first) {
+        return static_cast<std::int32_t>(static_cast<std::uint16_t>(w[first]) |
+                                         (std::uint32_t(static_cast<std::uint16_t>(w[first + 1])) << 16));
+    }
+    RecordingMixer mixer;
+};
+
+TEST_F(Sound, CreatingTheObjectOpensTheMixerOnceAndReleasingItClosesIt) {
+    {
+        cWaveMix wm;
+        EXPECT_EQ(mixer.log, (QStringList{"ConfigureInit", "Activate 7 -1"}));
+        EXPECT_EQ(WAVEMIX::MixerHandle(), 7u);
+        EXPECT_EQ(mixer.config.words[0], 10);
+        EXPECT_EQ(dword(mixer.config.words, 1), 65536);
+        EXPECT_EQ(mixer.config.words[3], 2);
+        EXPECT_EQ(mixer.config.words[4], 0);
+        EXPECT_EQ(QDir::currentPath(), QDir(folder->path()).canonicalPath()); // "Sounds\" paths resolve there
+        mixer.log.clear();
+    }
+    EXPECT_EQ(mixer.log, (QStringList{"CloseSession 7"})); // nothing was loaded
+    EXPECT_EQ(WAVEMIX::MixerHandle(), 0u);
+    EXPECT_TRUE(recorder->boxes.empty());
+}
+
+TEST_F(Sound, ASecondLoadOnTheChannelStopsAndFreesTheFirstWave) {
+    cWaveMix wm;
+    mixer.log.clear();
+    wm.setFileName("Sounds\\tank.wav");
+    wm.Play();
+    wm.setFileName("Sounds\\Explosion.wav");
+    wm.Play();
+    EXPECT_EQ(mixer.log,
+              (QStringList{"OpenWave 7 Sounds\\tank.wav", "OpenChannel 7 0", "Play", "FlushChannel 7 0",
+                           "FreeWave 7 100", "OpenWave 7 Sounds\\Explosion.wav", "OpenChannel 7 0", "Play"}));
+    EXPECT_EQ(wm.FileName(), "Sounds\\Explosion.wav");
+
+    // The play request: size, mixer, channel, the channel's wave, no window, the play
+    // flags and the loop count (AutoLoop never set: 0).
+    const auto& p = mixer.played;
+    EXPECT_EQ(p.words[0], 24);
+    EXPECT_EQ(dword(p.words, 1), 7);
+    EXPECT_EQ(dword(p.words, 3), 0);
+    EXPECT_EQ(dword(p.words, 5), 101);
+    EXPECT_EQ(dword(p.words, 7), 0);
+    EXPECT_EQ(dword(p.words, 9), 327680);
+    EXPECT_EQ(p.words[11], 0);
+}
+
+TEST_F(Sound, ChannelsLoopsAndTheWaveTable) {
+    cWaveMix wm;
+    wm.setFileName("Sounds\\Man.wav");
+    wm.CurrentChannel = 5;
+    EXPECT_EQ(wm.FileName(), ""); // each channel has its own slot
+    wm.setAutoLoop(vb::Variant(std::int16_t(3)));
+    wm.setFileName("Sounds\\city.wav");
+    EXPECT_EQ(WAVEMIX::WaveTableUBound(), 5); // grown to channel 5
+    EXPECT_EQ(WAVEMIX::WaveTableEntry(0), 100u);
+    EXPECT_EQ(WAVEMIX::WaveTableEntry(5), 101u);
+    EXPECT_EQ(wm.AutoLoop().toLong(), 3);
+    wm.Play();
+    EXPECT_EQ(dword(mixer.played.words, 3), 5);
+    EXPECT_EQ(mixer.played.words[11], 3);
+
+    // A channel beyond the wave table plays nothing.
+    wm.CurrentChannel = 7;
+    mixer.log.clear();
+    wm.Play();
+    EXPECT_TRUE(mixer.log.isEmpty());
+    wm.Quit();
+    EXPECT_EQ(mixer.log, (QStringList{"FlushChannel 7 7"}));
+
+    // A channel outside the eight slots, and a loop count the request cannot carry.
+    wm.CurrentChannel = 8;
+    EXPECT_THROW(wm.Play(), vb::Error);
+    wm.CurrentChannel = 0;
+    wm.setAutoLoop(vb::Variant(std::int32_t(40000)));
+    try {
+        wm.Play();
+        ADD_FAILURE() << "no overflow";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), vb::errOverflow);
+    }
+}
+
+TEST_F(Sound, ClosingFreesEveryWaveOnceAndASecondCloseDoesNothing) {
+    auto wm = std::make_unique<cWaveMix>();
+    wm->setFileName("Sounds\\Man.wav");
+    wm->CurrentChannel = 2;
+    wm->setFileName("Sounds\\city.wav");
+    mixer.log.clear();
+    wm.reset();
+    EXPECT_EQ(mixer.log, (QStringList{"FlushChannel 7 0", "FreeWave 7 100", "FlushChannel 7 2",
+                                      "FreeWave 7 101", "CloseSession 7"}));
+    mixer.log.clear();
+    WAVEMIX::WAVMIX_Close();
+    QString file = "Sounds\\Man.wav";
+    vb::Long ch(0), loops(0);
+    WAVEMIX::WAVMIX_SetFile(file, ch);
+    WAVEMIX::WAVMIX_PlayChannel(ch, loops);
+    WAVEMIX::WAVMIX_StopChannel(ch);
+    EXPECT_TRUE(mixer.log.isEmpty()); // no mixer open: nothing happens
+}
+
+TEST_F(Sound, AFailedStartWaitsTriesAgainAndReportsOnce) {
+    mixer.activation = {1, 0};
+    {
+        cWaveMix wm;
+        EXPECT_EQ(recorder->sleeps, (std::vector<int>{3000}));
+        EXPECT_TRUE(recorder->boxes.empty());
+        EXPECT_EQ(WAVEMIX::MixerHandle(), 7u);
+    }
+    mixer.activation = {1, 1};
+    mixer.log.clear();
+    cWaveMix wm;
+    ASSERT_EQ(recorder->boxes.size(), 1u);
+    EXPECT_EQ(recorder->boxes[0].prompt, "Unable to Initialize WaveMix DLL");
+    EXPECT_EQ(recorder->boxes[0].title, "WaveMix Error");
+    EXPECT_EQ(recorder->boxes[0].buttons, ui::vbExclamation + ui::vbOKOnly);
+    EXPECT_EQ(mixer.log, (QStringList{"ConfigureInit", "Activate 7 -1", "CloseSession 7", "ConfigureInit",
+                                      "Activate 7 -1", "CloseSession 7"}));
+    mixer.log.clear();
+    wm.setFileName("Sounds\\Man.wav");
+    wm.Play();
+    EXPECT_TRUE(mixer.log.isEmpty()); // no mixer: every later operation does nothing
+}
+
+TEST_F(Sound, TheHalvesOfA32BitValue) {
+    EXPECT_EQ(WAVEMIX::LoWord(vb::Long(65536 * 5 + 7)), 7);
+    EXPECT_EQ(WAVEMIX::HiWord(vb::Long(65536 * 5 + 7)), 5);
+    EXPECT_EQ(WAVEMIX::LoWord(vb::Long(0xFFFF)), -1);
+    EXPECT_EQ(WAVEMIX::HiWord(vb::Long(0xFFFF)), 0);
+    // A negative value keeps its high half, so the halves make it again.
+    EXPECT_EQ(WAVEMIX::LoWord(vb::Long(-1)), -1);
+    EXPECT_EQ(WAVEMIX::HiWord(vb::Long(-1)), -1);
+    EXPECT_EQ(WAVEMIX::HiWord(vb::Long(-65536 * 3)), -3);
+}
+
+// The wave of a game event.
+TEST_F(Sound, TheEventChoosesTheWave) {
+    makeWorld();
+    const int settler = put(1, otSettler, 2, 2);
+    const int tank = put(2, otTank, 3, 3);
+    const int city = put(1, otCity, 4, 4);
+    iAktuellerOrt = 1;
+
+    struct Case {
+        int index;
+        const char* file;
+    };
+    const Case cases[] = {{iSoundExplosion, "Sounds\\Explosion.wav"},
+                          {iSoundFerry, "Sounds\\ferry.wav"},
+                          {iSoundFrigate, "Sounds\\frigate.wav"},
+                          {settler, "Sounds\\Man.wav"},
+                          {tank, "Sounds\\tank.wav"},
+                          {1500, "Sounds\\.wav"}};
+    for (const Case& c : cases) {
+        vb::Integer index(c.index), ort(1000);
+        modAnalysis::Sound(index, ort);
+        EXPECT_EQ(ort, 1) << c.file; // 1000 is the current location
+        ASSERT_TRUE(wmSound);
+        EXPECT_EQ(wmSound->FileName(), c.file);
+        EXPECT_EQ(mixer.log.last(), "Play");
+    }
+    EXPECT_TRUE(recorder->boxes.empty());
+    EXPECT_EQ(mixer.log.count("ConfigureInit"), 1); // created once, then reused
+
+    // A record without the movable bit: the message, then its type's sound.
+    vb::Integer index(city), ort(1);
+    modAnalysis::Sound(index, ort);
+    ASSERT_EQ(recorder->boxes.size(), 1u);
+    EXPECT_EQ(recorder->boxes[0].prompt, "Sound for non movable object should be given out.");
+    EXPECT_EQ(recorder->boxes[0].title, "modAnalysis.Sound()");
+    EXPECT_EQ(recorder->boxes[0].buttons, ui::vbCritical);
+    EXPECT_EQ(wmSound->FileName(), "Sounds\\city.wav");
+
+    // The unit rules' plain screen plays its sounds here.
+    mixer.log.clear();
+    modAnalysis::unitOrderScreen().Sound(vb::Integer(iSoundFrigate), vb::Integer(1000));
+    EXPECT_EQ(wmSound->FileName(), "Sounds\\frigate.wav");
+    EXPECT_EQ(mixer.log.last(), "Play");
+}
+
+} // namespace
+} // namespace maintest

@@ -129,9 +129,10 @@ TEST_F(EconomyFile, ABrokenFileIsRefusedAndTheEconomyKeepsItsState) {
             ADD_FAILURE() << c.what;
         } catch (const vb::Error& err) {
             EXPECT_TRUE(err.source().contains(QStringLiteral("Bad.qz"))) << c.what;
-            if (c.line)
+            if (c.line) {
                 EXPECT_TRUE(err.source().endsWith(QStringLiteral("line %1").arg(c.line)))
                     << c.what << " " << err.source().toStdString();
+            }
         }
         EXPECT_EQ(target.dRunningTotalPoints(5), 99.0) << c.what;
         EXPECT_EQ(target.iHistoryPos(), 0) << c.what;

@@ -1,3 +1,4 @@
+#include "game/screens/main/formWindow.h"
 #include "game/screens/economy/frmBank.h"
 
 #include "game/screens/main/frmMDI.h"
@@ -39,24 +40,11 @@ vb::Long Amount(int c, vb::Long n) {
     return vb::Long(vb::Round(Economy->dRunningTotalPoints(c) * double(n) / 100.0));
 }
 
-// The screen's window: Form_Activate on every showing and activation.
-class BankWindow : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onActivate;
-
-protected:
-    bool event(QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && onActivate)
-            vb::Guard(onActivate);
-        return QWidget::event(e);
-    }
-};
-
 } // namespace
 
 QWidget* frmBankForm::createWidget() {
-    auto* w = new BankWindow;
+    auto* w = new forms::FormWindow;
+    w->activateWithWindow = true;
     w->setObjectName(QStringLiteral("frmBank"));
     w->setWindowTitle(QStringLiteral("Bank Info"));
     w->setFixedSize(4812 / kTwips, 4680 / kTwips);

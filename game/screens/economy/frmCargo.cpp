@@ -1,3 +1,4 @@
+#include "game/screens/main/formWindow.h"
 #include "game/screens/economy/frmCargo.h"
 
 #include "game/screens/main/frmLocation.h"
@@ -34,23 +35,6 @@ constexpr int kEmptyStorage = 21; // goods code of the "empty storage room" pict
 constexpr int kSlotLeft = 8;
 constexpr int kSlotStep = 44;
 constexpr int kSlotTop = 50;
-
-// The window: Form_Activate on every showing; pointer moves over the background.
-class CargoWindow : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onActivate;
-    std::function<void()> onBackgroundMove;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::Show && onActivate)
-            vb::Guard(onActivate);
-        if (e->type() == QEvent::MouseMove && onBackgroundMove)
-            onBackgroundMove();
-        return QWidget::event(e);
-    }
-};
 
 // Passes the pointer moves of a picture to the dialog.
 class MoveFilter : public QObject {
@@ -107,7 +91,7 @@ int Capacity(int type) {
 } // namespace
 
 QWidget* frmCargoForm::createWidget() {
-    auto* w = new CargoWindow;
+    auto* w = new forms::FormWindow;
     w->setObjectName(QStringLiteral("frmCargo"));
     w->setWindowTitle(QStringLiteral("Cargo"));
     w->setFixedSize(kSlotLeft * 2 + kSlotStep * 8 - 12, 262);

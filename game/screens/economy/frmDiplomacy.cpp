@@ -1,3 +1,4 @@
+#include "game/screens/main/formWindow.h"
 #include "game/screens/economy/frmDiplomacy.h"
 
 #include "game/screens/main/frmMDI.h"
@@ -33,20 +34,6 @@ bool DrawRoundsToOne() {
 QString ColourName(int c) {
     return sTypeNames(200 + c);
 }
-
-// The screen's window: Form_Activate on every showing and activation.
-class DiplomacyWindow : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onActivate;
-
-protected:
-    bool event(QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && onActivate)
-            vb::Guard(onActivate);
-        return QWidget::event(e);
-    }
-};
 
 } // namespace
 
@@ -87,7 +74,8 @@ void CoincidenceDiplomacy() {
 }
 
 QWidget* frmDiplomacyForm::createWidget() {
-    auto* w = new DiplomacyWindow;
+    auto* w = new forms::FormWindow;
+    w->activateWithWindow = true;
     w->setObjectName(QStringLiteral("frmDiplomacy"));
     w->setWindowTitle(QStringLiteral("Diplomacy"));
     w->setFixedSize(9216 / 15, 6156 / 15);

@@ -1,3 +1,4 @@
+#include "game/screens/main/formWindow.h"
 #include "game/screens/economy/frmShares.h"
 
 #include "game/screens/economy/frmBank.h"
@@ -71,34 +72,6 @@ QPixmap TwoCoins() {
     return pm;
 }
 
-// The screen's window: Form_Activate when it is shown or becomes the active window,
-// Form_Deactivate when another window becomes active or it is hidden.
-class SharesWindow : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onActivate;
-    std::function<void()> onDeactivate;
-
-protected:
-    bool event(QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-            if (onActivate)
-                vb::Guard(onActivate);
-            break;
-        case QEvent::Hide:
-        case QEvent::WindowDeactivate:
-            if (onDeactivate)
-                vb::Guard(onDeactivate);
-            break;
-        default:
-            break;
-        }
-        return QWidget::event(e);
-    }
-};
-
 // The sub-window's close box unloads the screen (after the close event is done).
 class CloseToUnload : public QObject {
 public:
@@ -124,7 +97,8 @@ int frmSharesForm::SeriesOfColour(int c) {
 }
 
 QWidget* frmSharesForm::createWidget() {
-    auto* w = new SharesWindow;
+    auto* w = new forms::FormWindow;
+    w->activateWithWindow = true;
     w->setObjectName(QStringLiteral("frmShares"));
     w->setWindowTitle(QStringLiteral("Shares"));
     w->setFixedSize(9792 / kTwips, 6264 / kTwips);

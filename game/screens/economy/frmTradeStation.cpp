@@ -1,3 +1,4 @@
+#include "game/screens/main/formWindow.h"
 #include "game/screens/economy/frmTradeStation.h"
 
 #include "game/rules/buildOrder.h"
@@ -55,20 +56,6 @@ struct Controls {
 Controls ui_;
 
 constexpr int kOfferedGoods[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
-
-// The window: Form_Activate on every showing.
-class StationWindow : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onActivate;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::Show && onActivate)
-            vb::Guard(onActivate);
-        return QWidget::event(e);
-    }
-};
 
 void ShowPicture(QLabel* label, const StdPicturePtr& picture) {
     if (picture)
@@ -177,7 +164,7 @@ QPushButton* frmTradeStationForm::cmdOK() const {
 }
 
 QWidget* frmTradeStationForm::createWidget() {
-    auto* w = new StationWindow;
+    auto* w = new forms::FormWindow;
     w->setObjectName(QStringLiteral("frmTradeStation"));
     w->setWindowTitle(QStringLiteral("Trade Station"));
     const int margin = 10;

@@ -1,8 +1,6 @@
 #include "game/screens/main/form.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QScreen>
 #include <QEvent>
 #include <QEventLoop>
 #include <vector>
@@ -48,24 +46,8 @@ QWidget* Form::widget() {
     return widget_.data();
 }
 
-// A window shown for the first time that has not placed itself opens over the
-// active window (or in the middle of the screen).
-static void placeNewWindow(QWidget* w) {
-    if (!w->isWindow() || w->isVisible() || w->testAttribute(Qt::WA_Moved))
-        return;
-    QWidget* anchor = QApplication::activeWindow();
-    QRect area;
-    if (anchor && anchor != w)
-        area = anchor->frameGeometry();
-    else if (QScreen* screen = w->screen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
 void Form::Show(ShowMode mode) {
     QWidget* w = widget();
-    placeNewWindow(w);
     if (mode == vbModeless) {
         w->show();
         return;

@@ -41,20 +41,14 @@ private:
 
 // The Holiday control as placed in Corvisk: dynamic year and country, Germany, 2004.
 std::unique_ptr<HolidayLink> createHolidayControl(QWidget* parent) {
-    QString progId;
-    for (const QString& id : kHolidayProgIds)
-        if (com::Registry::find(id)) {
-            progId = id;
-            break;
-        }
-    if (progId.isEmpty())
+    if (!com::Registry::find(kHolidayProgId))
         return nullptr;
     try {
         com::PropertyBag bag;
         bag.WriteProperty(QStringLiteral("bDynamicYearState"), Variant(true));
         bag.WriteProperty(QStringLiteral("lState"), Variant(std::int32_t{1}));
         bag.WriteProperty(QStringLiteral("lYear"), Variant(std::int32_t{2004}));
-        auto site = com::CreateControl(progId, parent, &bag);
+        auto site = com::CreateControl(kHolidayProgId, parent, &bag);
         if (QWidget* w = site->widget())
             w->hide();
         return std::make_unique<ComHoliday>(std::move(site));

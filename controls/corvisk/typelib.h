@@ -7,9 +7,8 @@
 namespace corvisk {
 
 inline const QString kProgId = QStringLiteral("Marvendi_Corvisk.Corvisk");
-// The embedded Holiday control, under the first of these identifiers that is registered.
-inline const QStringList kHolidayProgIds = {QStringLiteral("Marvendi_Holiday.Holiday"),
-                                            QStringLiteral("Marvendi_Holiday.uscHoliday")};
+// The embedded Holiday control.
+inline const QString kHolidayProgId = QStringLiteral("Marvendi_Holiday.uscHoliday");
 
 enum DispIds : com::DispId {
     dispid_adFunction2Series = 0x6003000D,

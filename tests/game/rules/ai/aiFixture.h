@@ -163,11 +163,16 @@ protected:
             Economy->setISharesOwner(k, k, 100);
         modAI::SetAIScreen(&aiScreen);
         // A galaxy of the one planet, for launches and landings.
+        // Generating a galaxy mixes the clock into the generator: fix the clock and
+        // seed again afterwards, so every run of a test draws the same numbers.
         nameList(0, "Terra");
+        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
         Cosmos = std::make_shared<clsSpace>();
         Cosmos->Generieren(1, 1);
+        vb::SetRndState(4242);
     }
     void TearDown() override {
+        vb::ClearFixedNow();
         modAI::SetAIScreen(nullptr);
         frmCityRules::SetCityRulesScreen(nullptr);
         PlanetTest::TearDown();

@@ -6,6 +6,7 @@
 #include "game/world/clsNamesList.h"
 #include "platform/com/registry.h"
 #include "platform/files/seqfile.h"
+#include "platform/vb/runtime.h"
 #include "tests/game/screens/main/mainFixture.h"
 
 #include <QAction>
@@ -30,10 +31,17 @@ protected:
         }
         iPlanetenAnzahl = 1;
         iErsterOrbit = 2;
+        // The same world on every run: the generators mix the clock into the seed.
+        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
+        vb::SetRndState(777);
         NewGame(vb::Integer(2), vb::Integer(1));
         GamebDusk();
         iAktuelleFarbe = 1;
         frmMDI->widget();
+    }
+    void TearDown() override {
+        vb::ClearFixedNow();
+        MainTest::TearDown();
     }
 };
 

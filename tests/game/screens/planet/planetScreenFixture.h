@@ -45,6 +45,8 @@ protected:
         }
         DefineUnits();
         DefineTerrain();
+        // The same world on every run: the generators mix the clock into the seed.
+        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
         vb::SetRndState(777);
         iPlanetenAnzahl = 2;
         iErsterOrbit = 3;
@@ -63,6 +65,7 @@ protected:
         planet->setIFlußfeld(1, BytePunkt{0, 0});
     }
     void TearDown() override {
+        vb::ClearFixedNow();
         ResetGameState();
         folder.reset();
         com::Registry::setPath({});

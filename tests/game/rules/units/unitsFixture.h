@@ -15,6 +15,7 @@
 #include "game/world/clssTradeStations.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
+#include "tests/game/world/planet/planetFixture.h"
 
 #include <QStringList>
 #include <cmath>
@@ -90,41 +91,21 @@ inline void NextRnd(double v) {
     vb::SetRndState(StateBefore(v));
 }
 
-class UnitRules : public ::testing::Test {
+// The planet fixture's small world, with a logging screen and a recorder that writes
+// messages and sleeps into the same log. Maps are lawn unless a test says otherwise.
+class UnitRules : public planettest::PlanetTest {
 protected:
     void SetUp() override {
-        modMain::ResetGameState();
-        vb::SetRndState(4242);
-        modMain::Economy = std::make_shared<clsEconomy>();
-        modMain::iAktuelleFarbe = 1;
-        modMain::iPlanetenAnzahl = 1;
-        modMain::iErsterOrbit = 2;
-        modMain::Planeten.ReDim(1, 2);
-        planet = std::make_shared<clsPlanet>();
-        modMain::Planeten(1) = planet;
-        modMain::iAktuellerOrt = 1;
+        PlanetTest::SetUp();
         modAnalysis::SetUnitOrderScreen(&screen);
         make(8);
     }
     void TearDown() override {
         modAnalysis::SetUnitOrderScreen(nullptr);
-        modMain::ResetGameState();
+        PlanetTest::TearDown();
     }
 
-    // A planet of side s, every field of terrain t (default lawn).
-    clsPlanet& make(int s, int terrain = modMain::tcLawn) {
-        planet->setIPlanetgröße(s);
-        for (int x = 1; x <= s; ++x)
-            for (int y = 1; y <= s; ++y)
-                planet->setIPlanet(x, y, 1, terrain);
-        return *planet;
-    }
-    // Places a record of colour and type (a goods code when colour is 0) at (x, y).
-    int put(int colour, int type, int x, int y, int crew = 0) {
-        vb::Integer index;
-        EXPECT_TRUE(planet->AddMm(modAnalysis::mmFill(colour, type, crew), x, y, index));
-        return index;
-    }
+    clsPlanet& make(int s, int terrain = modMain::tcLawn) { return PlanetTest::make(s, terrain); }
     // Places a unit and selects it, with the given movement points.
     int select(int colour, int type, int x, int y, int points) {
         const int u = put(colour, type, x, y);
@@ -133,24 +114,15 @@ protected:
         return u;
     }
     void terrain(int x, int y, int code) { planet->setIPlanet(x, y, 1, code); }
-    // The indexes of field (x, y) in chain order.
-    std::vector<int> chain(int x, int y) const {
-        std::vector<int> out;
-        for (int k = planet->iPlanetReferenz(x, y); k != 0; k = planet->mmPlanetobjekte(k).Nacher)
-            out.push_back(k);
-        return out;
-    }
     IntegerPunkt at(int i) const { return planet->XyMm(i); }
     bool alive(int i) const { return planet->bIsInUse(i); }
     int points(int i) const { return planet->GetGetankt(i); }
-    bool shown(int i) const { return (planet->mmPlanetobjekte(i).iFlags & modMain::iFlagShown) != 0; }
     static double running(int colour) { return modMain::Economy->dRunningTotalPoints(colour); }
-    static int worth(int type) { return modAI::iAuCrossSum(type, 127); }
 
     QStringList log;
     LoggingScreen screen{log};
+    // Constructed after the planet fixture's recorder, so this one answers.
     LoggingRecorder recorder{log};
-    std::shared_ptr<clsPlanet> planet;
 };
 
 } // namespace unitstest

@@ -174,8 +174,8 @@ void takeOut(clsPlanet& planet, clssTradeStations& station) {
     redrawField();
 }
 
-// Loading mode of the station dialog: the selected transport, standing on the
-// station's field, is filled from the station's stocks.
+// Loading mode of the station dialog: the selected transport is filled from the
+// station's stocks.
 void loadTransport(clsPlanet& planet, clssTradeStations& station) {
     if (iIndexAktuell == 0 || !planet.bIsInUse(iIndexAktuell))
         return;

@@ -1159,21 +1159,16 @@ capture::PicturePtr Corvisk::CaptureWindow(QWidget* src, bool client, int leftSr
               {QStringLiteral("You stated an invalid value for hWndSrc."), kFunctionNotExecuted});
         return nullptr;
     }
-    // Only the part of the rectangle that lies on the window is copied.
-    const QRect area = QRect(leftSrc, topSrc, widthSrc, heightSrc).intersected(ref);
-    if (area.isEmpty()) {
-        if (static_cast<long long>(leftSrc) + widthSrc <= 0 || leftSrc >= w)
-            error(kDeclCaptureWindow,
-                  {QStringLiteral("The Parameter LeftSrc is greater than"),
-                   QStringLiteral("the width available in the source window."), kFunctionNotExecuted});
-        else
-            error(kDeclCaptureWindow,
-                  {QStringLiteral("The Parameter TopSrc is greater than"),
-                   QStringLiteral("the height available in the source window."), kFunctionNotExecuted});
+    // A rectangle that lies wholly off the window would give a picture of nothing.
+    const QRect source(leftSrc, topSrc, widthSrc, heightSrc);
+    if (!source.intersects(ref)) {
+        error(kDeclCaptureWindow,
+              {QStringLiteral("The rectangle stated by LeftSrc, TopSrc, WidthSrc and HeightSrc"),
+               QStringLiteral("lies wholly outside the source window."), kFunctionNotExecuted});
         return nullptr;
     }
     gra_->sync();
-    capture::PicturePtr pic = capture::captureWindow(src, client, area);
+    capture::PicturePtr pic = capture::captureWindow(src, client, source);
     if (!pic)
         error(kDeclCaptureWindow,
               {QStringLiteral("You stated an invalid value for hWndSrc."), kFunctionNotExecuted});

@@ -334,7 +334,8 @@ const com::TypeLibrary& typeLibrary() {
          Enum(QStringLiteral("enumModus0123"),
               {EnumValue(QStringLiteral("PVKBackAndForeAndGo"), 0), EnumValue(QStringLiteral("PVKBack"), 1),
                EnumValue(QStringLiteral("PVKFore"), 2), EnumValue(QStringLiteral("PVKGo"), 3),
-               EnumValue(QStringLiteral("PVKVorneAndGo"), 4)})});
+               EnumValue(QStringLiteral("PVKVorneAndGo"), 4)})},
+        QStringLiteral("Pelvane Help.chm"));
     return lib;
 }
 

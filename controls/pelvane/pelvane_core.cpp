@@ -264,8 +264,9 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
                              QStringLiteral("Generate() therefore will not be executed.")});
         return;
     }
-    // A map without area or without picture places cannot be built: refuse before
-    // anything of an earlier map is released.
+    // Both are warnings. A map without area, or with fewer than no picture places,
+    // cannot be built, though: refuse before anything of an earlier map is released.
+    // With 0 or -1 places the map works, it only takes no pictures.
     bool refuse = false;
     if (lYPixel < 1 || lXPixel < 1) {
         msg(kGenerateTitle, {QStringLiteral("The output area has no or a negative size.")});
@@ -273,7 +274,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
     }
     if (lPictureNumber < 1) {
         msg(kGenerateTitle, {QStringLiteral("The amount of graphical displays is 0 or negative.")});
-        refuse = true;
+        refuse = refuse || lPictureNumber < -1;
     }
     if (refuse)
         return;
@@ -1856,9 +1857,8 @@ void PelvaneCore::InitProperties() {
     bFit_ = false;
     lOffsetX_ = lOffsetY_ = 0;
     lSpeed_ = 40;
+    // The timer keeps the interval it was placed with until lInterval is set.
     lInterval_ = 200;
-    // The timer follows the property from the start, so the two never disagree.
-    tmr_->timer().setInterval(lInterval_);
     QFont f = fnFont();
     f.setPointSize(12);
     f.setFamily(QStringLiteral("Arial"));

@@ -174,17 +174,17 @@ void takeOut(clsPlanet& planet, clssTradeStations& station) {
     redrawField();
 }
 
-// Loading mode of the station dialog: the selected transport, standing on the
-// station's field, is filled from the station's stocks.
-void loadTransport(clsPlanet& planet, clssTradeStations& station, const MoImobil& stationRecord) {
+// Loading mode of the station dialog: the selected transport is filled from the
+// station's stocks.
+void loadTransport(clsPlanet& planet, clssTradeStations& station) {
     if (iIndexAktuell == 0 || !planet.bIsInUse(iIndexAktuell))
         return;
     const MoImobil T = planet.mmPlanetobjekte(iIndexAktuell);
     const int cap = capacity(T.byteTyp);
     if (T.byteFarbe == 0 || T.byteTyp <= byteLastPerson || cap == 0)
         return;
-    // Only an own transport at the station is loaded there.
-    if (T.byteFarbe != iAktuelleFarbe || T.iPosX != stationRecord.iPosX || T.iPosY != stationRecord.iPosY)
+    // A selection left over from another colour never takes this colour's stock.
+    if (T.byteFarbe != iAktuelleFarbe)
         return;
     frmTradeStationForm& dialog = *frmTradeStation;
 
@@ -280,7 +280,7 @@ void CheckIfCargo() {
         if (frmTradeStation->bOneUnit)
             takeOut(*planet, *station);
         else
-            loadTransport(*planet, *station, O);
+            loadTransport(*planet, *station);
         return;
     }
     if (O.byteTyp == otCity)

@@ -106,18 +106,16 @@ void LandingDifferent(bool bToOrbit, bool display) {
     const int c = iAktuellerOrt >= iErsterOrbit ? iAktuellerOrt - iErsterOrbit + 1 : int(iAktuellerOrt);
     const int reach = byteUnitTable(k - 1, 4) * 100;
 
-    // Only a kind that may enter space travels; any other has no range at all.
+    // A kind without range still reaches a planet that stands at the very same place.
     int n = 0;
-    if (mayEnterSpace(k)) {
-        const IntegerPunkt here = Cosmos->ipAllOrt(c);
-        for (int p = 1; p <= iPlanetenAnzahl; ++p) {
-            if (p == c)
-                continue;
-            const IntegerPunkt there = Cosmos->ipAllOrt(p);
-            if (std::abs(there.X - here.X) <= reach && std::abs(there.Y - here.Y) <= reach) {
-                ++n;
-                iVoyageTargets(n) = p;
-            }
+    const IntegerPunkt here = Cosmos->ipAllOrt(c);
+    for (int p = 1; p <= iPlanetenAnzahl; ++p) {
+        if (p == c)
+            continue;
+        const IntegerPunkt there = Cosmos->ipAllOrt(p);
+        if (std::abs(there.X - here.X) <= reach && std::abs(there.Y - here.Y) <= reach) {
+            ++n;
+            iVoyageTargets(n) = p;
         }
     }
 

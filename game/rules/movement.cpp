@@ -22,36 +22,42 @@ QString boolText(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// The field offset of a direction code; False for a code that names no step.
+// The field offset of a direction code: 0 and 5 mean no move (False); any other
+// code outside the keypad's eight names the unit's own field.
 bool directionOffset(int iRichtung, int& dx, int& dy) {
+    dx = 0, dy = 0;
     switch (iRichtung) {
+    case 0:
+    case 5:
+        return false;
     case dirDownLeft:
         dx = -1, dy = -1;
-        return true;
+        break;
     case dirDown:
-        dx = 0, dy = -1;
-        return true;
+        dy = -1;
+        break;
     case dirDownRight:
         dx = 1, dy = -1;
-        return true;
+        break;
     case dirLeft:
-        dx = -1, dy = 0;
-        return true;
+        dx = -1;
+        break;
     case dirRight:
-        dx = 1, dy = 0;
-        return true;
+        dx = 1;
+        break;
     case dirUpLeft:
         dx = -1, dy = 1;
-        return true;
+        break;
     case dirUp:
-        dx = 0, dy = 1;
-        return true;
+        dy = 1;
+        break;
     case dirUpRight:
         dx = 1, dy = 1;
-        return true;
+        break;
     default:
-        return false;
+        break;
     }
+    return true;
 }
 
 } // namespace
@@ -67,7 +73,6 @@ void Bewegung(vb::Integer iRichtung, bool bAnzeigen) {
     UnitOrderScreen& screen = unitOrderScreen();
     const vb::Integer u = iIndexAktuell;
 
-    // 0 and 5 mean no move; a code outside the keypad's eight names no step either.
     int dx = 0;
     int dy = 0;
     if (u == 0 || !directionOffset(iRichtung, dx, dy))

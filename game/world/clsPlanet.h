@@ -146,10 +146,11 @@ public:
     // Writes the planet to program folder & "\Saves\" & smFile.
     void Save(const QString& smFile) const;
     // Reads a planet written by Save. Everything is read and checked first; only a
-    // complete, consistent file replaces this planet. On failure the planet is left
-    // as it was and the result is False: the first form shows a message naming the
-    // file and the line, the second hands that text to the caller instead.
-    bool load(const QString& smFile);
+    // complete, consistent file replaces this planet, so on failure the planet is left
+    // as it was. The first form raises the file's run-time error to the caller (its
+    // text names the file and the line); the second gives that text back and returns
+    // False instead.
+    void load(const QString& smFile);
     bool load(const QString& smFile, QString& sError);
 
     // ---- Random city ----
@@ -159,6 +160,9 @@ public:
     bool bCreateRandomCity(vb::Integer& iSize);
 
 private:
+    // The planet file's reader: False with the text and the run-time error number of
+    // the failure.
+    bool read(const QString& smFile, QString& sError, int& number);
     // Takes a free index for a new object (growing the table when it is the last
     // one); 0 when the table is full.
     vb::Integer takeFreeIndex();

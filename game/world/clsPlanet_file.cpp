@@ -12,7 +12,6 @@
 #include "game/world/clssCities.h"
 #include "game/world/clssTradeStations.h"
 #include "platform/files/seqfile.h"
-#include "platform/ui/services.h"
 #include "platform/vb/error.h"
 
 #include <vector>
@@ -120,16 +119,19 @@ void clsPlanet::Save(const QString& smFile) const {
         printCity(f, *city);
 }
 
-bool clsPlanet::load(const QString& smFile) {
+void clsPlanet::load(const QString& smFile) {
     QString sError;
-    if (load(smFile, sError))
-        return true;
-    ui::MsgBox(sError, ui::vbCritical + ui::vbOKOnly,
-               QStringLiteral("Error in: ") + kOwner + QStringLiteral(".load(") + smFile + ')');
-    return false;
+    int number = 0;
+    if (!read(smFile, sError, number))
+        vb::raise(number, sError, kOwner + QStringLiteral(".load(") + smFile + ')');
 }
 
 bool clsPlanet::load(const QString& smFile, QString& sError) {
+    int number = 0;
+    return read(smFile, sError, number);
+}
+
+bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
     Trace(kOwner, QStringLiteral("load(") + smFile + ')');
     const QString path = savesPath(smFile);
     clsPlanet n; // read completely into a new planet; swapped in only when sound
@@ -353,12 +355,14 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
                     recordLine[static_cast<size_t>(city->iIndex.value())]};
         }
     } catch (const BadPlanetFile& bad) {
+        number = vb::errInvalidPropertyValue;
         sError = QStringLiteral("The planet file %1 cannot be loaded.\r\nLine %2: %3.")
                      .arg(vb::NativePath(path))
                      .arg(bad.line)
                      .arg(bad.reason);
         return false;
     } catch (const vb::Error& e) {
+        number = e.number();
         const int line = vb::IsOpen(f) ? vb::LineNumber(f) : 0;
         QString reason;
         switch (e.number()) {

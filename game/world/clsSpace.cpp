@@ -145,9 +145,11 @@ void clsSpace::placePlanets() {
     vb::Integer d = 500; // spacing: each clash lowers it, so many planets still fit
     for (int i = 1; i <= iPlanetenzahl_; ++i) {
         for (;;) {
-            const double span = 7000 - 2 * d;
-            const int x = static_cast<int>(vb::Int(vb::Rnd() * span + d));
-            const int y = static_cast<int>(vb::Int(vb::Rnd() * span + d));
+            // Single arithmetic, as for the nebulae: Rnd times an Integer is a Single.
+            const float span = static_cast<float>(7000 - 2 * d);
+            const float low = static_cast<float>(d.value());
+            const int x = static_cast<int>(vb::Int(vb::Rnd() * span + low));
+            const int y = static_cast<int>(vb::Int(vb::Rnd() * span + low));
             bool accepted = !(std::abs(4000 - y) < 3 * d || std::abs(4000 - x) < 3 * d);
             for (int j = 1; j < i; ++j) {
                 if (std::abs(y - ipAllOrt_(j).Y) < d || std::abs(x - ipAllOrt_(j).X) < d) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -33,7 +34,7 @@ QRect windowRect(const QWidget* w) {
 }
 
 PicturePtr captureWindow(QWidget* w, bool client, const QRect& source) {
-    if (!w)
+    if (!w || source.isEmpty())
         return nullptr;
     const QRect area = (client ? clientRect(w) : windowRect(w)).intersected(source);
     if (area.isEmpty())
@@ -44,10 +45,18 @@ PicturePtr captureWindow(QWidget* w, bool client, const QRect& source) {
     const QPixmap pm = w->grab(area);
     if (pm.isNull())
         return nullptr;
-    QImage img = pm.toImage().convertToFormat(QImage::Format_RGB32);
-    if (img.size() != area.size()) {
-        img = img.scaled(area.size());
-        img.setDevicePixelRatio(1.0);
+    QImage part = pm.toImage().convertToFormat(QImage::Format_RGB32);
+    if (part.size() != area.size()) {
+        part = part.scaled(area.size());
+        part.setDevicePixelRatio(1.0);
+    }
+    // The picture has the size asked for; a new bitmap is black where the window
+    // gives nothing.
+    QImage img(source.size(), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter painter(&img);
+        painter.drawImage(area.topLeft() - source.topLeft(), part);
     }
     QVector<QRgb> palette;
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();

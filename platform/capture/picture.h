@@ -44,9 +44,10 @@ using PicturePtr = std::shared_ptr<Picture>;
 PLATFORM_API QRect clientRect(const QWidget* w);
 PLATFORM_API QRect windowRect(const QWidget* w);
 
-// Copies a rectangle of a window into a new picture. The rectangle is clamped
-// to the reference rectangle (client or window); the result is null when
-// nothing is left of it or the window cannot be drawn.
+// Copies a rectangle of a window into a new picture of the rectangle's size;
+// what lies outside the reference rectangle (client or window) stays black. The
+// result is null when no part of the rectangle lies on the window or the window
+// cannot be drawn.
 PLATFORM_API PicturePtr captureWindow(QWidget* w, bool client, const QRect& source);
 
 } // namespace capture

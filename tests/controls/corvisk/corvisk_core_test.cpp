@@ -735,7 +735,7 @@ TEST_F(CorviskCore, CaptureGivesThePixelsOfTheChart) {
     EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_F(CorviskCore, CaptureWindowChecksAndClamps) {
+TEST_F(CorviskCore, CaptureWindowChecksAndKeepsTheSizeAskedFor) {
     const QString title =
         "Error in Corvisk.Public Function CaptureWindow(ByVal hWndSrc As Long, ByVal client As "
         "Boolean, ByVal LeftSrc As Long, ByVal TopSrc As Long, ByVal WidthSrc As Long, ByVal "
@@ -760,17 +760,38 @@ TEST_F(CorviskCore, CaptureWindowChecksAndClamps) {
         EXPECT_EQ(lastBox().prompt.split(kCrLf).value(2), "The function therefore will not be executed.");
     }
     rec.boxes.clear();
-    // One pixel beyond the window passes the checks; only the window's part is copied.
+    // The picture has the size asked for; what lies off the window is black.
+    const QImage whole = c->CaptureWindow(c.get(), false, 0, 0, 600, 400)->image();
+    ASSERT_EQ(whole.size(), QSize(600, 400));
     auto pic = c->CaptureWindow(c.get(), false, 0, 0, 601, 401);
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->image().size(), QSize(600, 400));
+    ASSERT_EQ(pic->image().size(), QSize(601, 401)) << "one pixel beyond the window passes the checks";
+    EXPECT_EQ(pic->image().pixel(600, 200), qRgb(0, 0, 0));
+    EXPECT_EQ(pic->image().pixel(300, 400), qRgb(0, 0, 0));
+    EXPECT_EQ(pic->image().copy(0, 0, 600, 400), whole);
     pic = c->CaptureWindow(c.get(), true, -10, 390, 30, 20);
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->image().size(), QSize(20, 10));
+    ASSERT_EQ(pic->image().size(), QSize(30, 20));
+    EXPECT_EQ(pic->image().copy(10, 0, 20, 10), whole.copy(0, 390, 20, 10));
+    for (const QPoint p : {QPoint(0, 0), QPoint(9, 5), QPoint(15, 10), QPoint(29, 19)})
+        EXPECT_EQ(pic->image().pixel(p), qRgb(0, 0, 0)) << p.x() << ", " << p.y();
     EXPECT_TRUE(rec.boxes.empty());
-    // A rectangle that lies wholly off the window gives no picture.
-    EXPECT_FALSE(c->CaptureWindow(c.get(), true, 600, 0, 1, 1));
-    EXPECT_EQ(rec.boxes.size(), 1u);
+    // A rectangle that lies wholly off the window gives no picture and says so, a
+    // negative left as well as one at the window's right edge.
+    struct Off {
+        int l, t, w, h;
+    };
+    for (const Off& o :
+         {Off{600, 0, 1, 1}, Off{0, 400, 5, 1}, Off{-5, 0, 5, 1}, Off{-40, 10, 20, 5}, Off{0, -3, 10, 3}}) {
+        rec.boxes.clear();
+        EXPECT_FALSE(c->CaptureWindow(c.get(), true, o.l, o.t, o.w, o.h));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(lastBox().title, title);
+        EXPECT_EQ(lastBox().prompt, "The rectangle stated by LeftSrc, TopSrc, WidthSrc and HeightSrc" +
+                                        kCrLf + "lies wholly outside the source window." + kCrLf +
+                                        "The function therefore will not be executed.")
+            << o.l << ", " << o.t;
+    }
     // No window: an empty rectangle, then the handle message.
     rec.boxes.clear();
     EXPECT_FALSE(c->CaptureWindow(nullptr, true, 0, 0, 5, 1));

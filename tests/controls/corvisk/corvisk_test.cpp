@@ -346,7 +346,7 @@ TEST_F(CorviskHost, PicturesAndPrinting) {
     const std::int32_t h = win::HandleOf(site->widget());
     const vb::Object part = cv.CaptureWindow(h, true, 590, 390, 20, 20);
     ASSERT_TRUE(part);
-    EXPECT_EQ(capture::PictureOf(Variant(part))->image().size(), QSize(10, 10));
+    EXPECT_EQ(capture::PictureOf(Variant(part))->image().size(), QSize(20, 20));
     EXPECT_FALSE(cv.CaptureWindow(h, true, 0, 0, 0, 5));
     EXPECT_FALSE(cv.CaptureWindow(123456789, false, 0, 0, 1, 1));
     ASSERT_EQ(rec.boxes.size(), 2u);

@@ -166,7 +166,8 @@ TEST_F(Input, NewInstanceDefaults) {
     EXPECT_EQ(core->lPosY(), 0);
     EXPECT_EQ(core->lSpeed(), 40);
     EXPECT_EQ(core->lInterval(), 200);
-    EXPECT_EQ(core->timer()->timer().interval(), 200);
+    // The timer keeps its own interval as placed until lInterval is set or read from a bag.
+    EXPECT_EQ(core->timer()->timer().interval(), 125);
     EXPECT_EQ(core->fnFont().family(), "Arial");
     EXPECT_EQ(core->fnFont().pointSize(), 12);
     EXPECT_EQ(core->lModus(), 0);
@@ -174,6 +175,8 @@ TEST_F(Input, NewInstanceDefaults) {
     EXPECT_FALSE(core->bSimultaneousGo());
     EXPECT_EQ(core->lRedrawMode(), -1);
     EXPECT_EQ(core->lGoes(), 0);
+    core->setLInterval(200);
+    EXPECT_EQ(core->timer()->timer().interval(), 200);
 }
 
 TEST_F(Input, PropertyBagRoundTripsEveryKeyInOrder) {
@@ -230,6 +233,7 @@ TEST_F(Input, PropertyBagRoundTripsEveryKeyInOrder) {
     pelvane::PelvaneCore fresh(host.get());
     fresh.ReadProperties(empty);
     EXPECT_EQ(fresh.lInterval(), 200);
+    EXPECT_EQ(fresh.timer()->timer().interval(), 200) << "the timer takes the value read";
     EXPECT_EQ(fresh.lSpeed(), 40);
     EXPECT_EQ(fresh.fnFont().family(), "Arial");
     EXPECT_TRUE(fresh.bRepaint());

@@ -54,19 +54,53 @@ TEST_F(Output, GenerateRefusesOddFieldsAndEmptyAreasWithoutTouchingTheEarlierMap
     EXPECT_EQ(lastText(),
               "The size of the map forms an odd amount of map squares\r\nof the single size stated for "
               "each square.\r\nGenerate() therefore will not be executed.");
-    // Neither an empty area nor no picture places release the map that is there.
+    // Neither an empty area nor fewer than no picture places release the map that is there.
     core->Generate(0, 480, 10, 4711, 0, true);
     EXPECT_EQ(lastText(), "The output area has no or a negative size.");
-    core->Generate(640, 480, 0, 4711, 0, true);
+    core->Generate(640, 480, -2, 4711, 0, true);
     EXPECT_EQ(lastText(), "The amount of graphical displays is 0 or negative.");
-    EXPECT_EQ(rec.boxes.size(), 3u);
+    core->Generate(640, 0, 0, 4711, 0, true);
+    EXPECT_EQ(rec.boxes.size(), 5u) << "both warnings, then the refusal";
+    EXPECT_EQ(rec.boxes[3].prompt, "The output area has no or a negative size.");
     core->Blit(1, 1, key);
-    EXPECT_EQ(rec.boxes.size(), 3u) << "the picture is still defined";
+    EXPECT_EQ(rec.boxes.size(), 5u) << "the picture is still defined";
     EXPECT_EQ(core->background()->pixelRgb(40, 40), kBlue);
     // With lMap 0 any size passes.
     core->Generate(33, 17, 1, 4711, 0, true);
-    EXPECT_EQ(rec.boxes.size(), 3u);
+    EXPECT_EQ(rec.boxes.size(), 5u);
     EXPECT_TRUE(core->generated());
+}
+
+// No picture places is only a warning: the map is built anew and draws, it just takes
+// no pictures.
+TEST_F(Output, GenerateWithNoPicturePlacesWarnsAndBuildsAWorkingMap) {
+    place(400, 300);
+    for (const Long places : {0, -1}) {
+        SCOPED_TRACE(places);
+        rec.boxes.clear();
+        generate(640, 480);
+        ASSERT_EQ(load(makePicture(dir, "a.bmp", 32, 32, kBlue)), 3);
+        core->Blit(1, 1, 3);
+        ASSERT_EQ(core->background()->pixelRgb(40, 40), kBlue);
+
+        core->Generate(640, 480, places, 4711, 32, true);
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(lastTitle(), kGenerateTitle);
+        EXPECT_EQ(lastText(), "The amount of graphical displays is 0 or negative.");
+        EXPECT_TRUE(core->generated());
+        EXPECT_EQ(core->background()->pixelRgb(40, 40), kInit) << "the earlier map is gone";
+        EXPECT_EQ(view(40, 40), kInit);
+
+        core->SetForeColor(kRed, 1);
+        core->DrawLine(0, 100, 639, 100, 1);
+        EXPECT_EQ(core->background()->pixelRgb(300, 100), kRed);
+        EXPECT_EQ(view(300, 100), kRed) << "drawn on the new map and shown";
+        EXPECT_EQ(rec.boxes.size(), 1u);
+
+        EXPECT_EQ(load(makePicture(dir, "b.bmp", 32, 32, kGreen)), 0);
+        EXPECT_EQ(lastText(),
+                  "One tried to load more pictures than were reserved\r\nas the amount of memory places.");
+    }
 }
 
 TEST_F(Output, PictureKeysAndTheirLimits) {

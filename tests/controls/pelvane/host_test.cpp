@@ -80,6 +80,7 @@ protected:
 TEST_F(Host, TypeLibraryPublishesTheInterfaceWordForWord) {
     const com::TypeLibrary& lib = com::LoadTypeLibrary(PelvaneProxy::progId);
     EXPECT_EQ(lib.name, "Marvendi_Pelvane");
+    EXPECT_EQ(lib.helpFile, "Pelvane Help.chm");
     const com::InterfaceInfo* itf = lib.interface("_Pelvane");
     ASSERT_NE(itf, nullptr);
     ASSERT_EQ(itf->members.size(), 47u);

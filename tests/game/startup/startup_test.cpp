@@ -7,7 +7,9 @@
 #include "game/screens/main/frmMDI.h"
 #include "game/startup/modGeneral.h"
 #include "game/startup/modMain.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
+#include "game/world/clsEconomy.h"
 #include "game/world/clsNamesList.h"
 #include "platform/ui/services.h"
 #include "tests/game/support/gameTestSupport.h"
@@ -147,6 +149,31 @@ TEST_F(StartUp, PicturesAreLoadedAndTheUnitsComposedInEveryColour) {
     EXPECT_EQ(wftGlobal->sFileNameAndPath(), vb::ProgramFolder() + QStringLiteral("\\images\\template.bmp"));
     EXPECT_EQ(wftGlobal->picoMask(), picUnitMasks(otTradeStation));
     EXPECT_EQ(int(wftGlobal->lRGBTransparent()), 200 + 256 * 200 + 65536 * 200);
+}
+
+// Start-up records the first history month after the military start, so the start
+// units' points are in it; a game saved right then writes the start settings as
+// lines 2 to 13 of its main file.
+TEST_F(StartUp, TheFirstMonthHoldsTheStartUnitsAndASaveWritesTheSettings) {
+    modMain::main();
+    ASSERT_TRUE(recorder.boxes.empty());
+    for (int colour = 1; colour <= 7; ++colour) {
+        const vb::Array<double> history = Economy->vGetSingleHistory(colour);
+        EXPECT_EQ(history(1), Economy->dRunningTotalPoints(colour)) << colour;
+        EXPECT_EQ(history(1) > 0, colour <= 2) << colour;
+        EXPECT_EQ(history(2), 0.0) << colour;
+    }
+
+    ASSERT_TRUE(Save(QStringLiteral("start\\main.qz")));
+    QFile f(SavesFolder() + QStringLiteral("/start/main.qz"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 13);
+    QList<QByteArray> settings;
+    for (int n = 2; n <= 13; ++n)
+        settings << lines[n - 1].trimmed();
+    EXPECT_EQ(settings,
+              (QList<QByteArray>{"1", "10", "True", "0", "3", "9", "9", "9", "9", "9", "", "False"}));
 }
 
 // A data file that is missing or unreadable: one message naming the file, then the

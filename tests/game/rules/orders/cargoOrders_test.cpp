@@ -481,7 +481,7 @@ TEST_F(Cargo, LoadingCases) {
     }
 }
 
-TEST_F(Cargo, LoadingNeedsAnOwnTransportAtTheStation) {
+TEST_F(Cargo, LoadingNeedsASelectedOwnTransport) {
     struct Case {
         const char* name;
         int colour, type, x, y;
@@ -491,7 +491,7 @@ TEST_F(Cargo, LoadingNeedsAnOwnTransportAtTheStation) {
         {"no selection", 1, otFerry, X, Y, false},
         {"a person", 1, otSoldier, X, Y, true},
         {"a city", 1, otCity, 4, 4, true},
-        {"a transport on another field", 1, otFerry, 4, 5, true},
+        {"a trade station", 1, otTradeStation, 4, 4, true},
         {"another player's transport", 2, otFerry, X, Y, true},
     };
     for (const Case& c : cases) {
@@ -507,6 +507,19 @@ TEST_F(Cargo, LoadingNeedsAnOwnTransportAtTheStation) {
         EXPECT_EQ(int(st->iImmo(gcIron)), 500);
         EXPECT_EQ(cargo(k), padded({}));
     }
+}
+
+// Where the selected transport stands is not asked.
+TEST_F(Cargo, TheSelectedTransportIsLoadedWhereverItStands) {
+    int s = 0;
+    const auto st = station(s);
+    st->iImmo(gcIron, 150);
+    const int ferry = put(1, 1, otFerry, 4, 5);
+    select(1, ferry);
+    stationAnswer({gcIron}, {}, false);
+    click(s);
+    EXPECT_EQ(cargo(ferry), padded({{gcIron, 100}, {gcIron, 50}}));
+    EXPECT_EQ(int(st->iImmo(gcIron)), 0);
 }
 
 TEST_F(Cargo, AStationMissingFromThePlanetsListExchangesNothing) {

@@ -80,14 +80,24 @@ TEST_F(Launch, NoSelectionDoesNothing) {
     EXPECT_TRUE(screen.sLog.isEmpty());
 }
 
-TEST_F(Launch, AUnitWithoutSpaceRangeTravelsNowhereEvenToAPlanetAtTheSamePlace) {
-    world({{1000, 1000}, {1000, 1000}});
+TEST_F(Launch, AUnitWithoutSpaceRangeReachesOnlyAPlanetAtTheSamePlace) {
+    world({{1000, 1000}, {1001, 1000}});
     const int tank = put(1, 1, otTank, 2, 2);
     select(1, tank);
     StartCmd();
     EXPECT_EQ(field(1, 2, 2), (std::vector<std::pair<int, int>>{{1, otTank}}));
     EXPECT_EQ(int(iAktuellerOrt), 1);
     EXPECT_TRUE(screen.sLog.isEmpty());
+
+    world({{1000, 1000}, {1000, 1000}});
+    const int other = put(1, 1, otTank, 2, 2);
+    select(1, other);
+    StartCmd();
+    EXPECT_EQ(int(iVoyageTargets(1)), 2);
+    EXPECT_EQ(field(1, 2, 2).size(), 0u);
+    EXPECT_EQ(field(orbit(2), 1, 1), (std::vector<std::pair<int, int>>{{1, otTank}}));
+    EXPECT_EQ(int(iAktuellerOrt), orbit(2));
+    EXPECT_TRUE(recorder.boxes.empty());
 }
 
 TEST_F(Launch, ACruiserReachesTheOnePlanetWithinSevenHundredOnBothAxes) {

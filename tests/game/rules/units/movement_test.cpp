@@ -22,20 +22,12 @@ TEST_F(Movement, RefusedMovesChangeNothing) {
         bool selected;
     };
     const Case cases[] = {
-        {"direction 0", 4, 4, 3, 0, true},
-        {"direction 5", 4, 4, 3, 5, true},
-        {"a code outside the keypad", 4, 4, 3, 10, true},
-        {"a negative code", 4, 4, 3, -1, true},
-        {"nothing selected", 4, 4, 3, 6, false},
-        {"no points left", 4, 4, 0, 6, true},
-        {"first column, 4", 1, 4, 3, 4, true},
-        {"first column, 1", 1, 4, 3, 1, true},
-        {"first column, 7", 1, 4, 3, 7, true},
-        {"last row, 7", 4, 8, 3, 7, true},
-        {"last row, 8", 4, 8, 3, 8, true},
-        {"last corner, 9", 8, 8, 3, 9, true},
-        {"first row, 2", 4, 1, 3, 2, true},
-        {"last column, 3", 8, 4, 3, 3, true},
+        {"direction 0", 4, 4, 3, 0, true},       {"direction 5", 4, 4, 3, 5, true},
+        {"nothing selected", 4, 4, 3, 6, false}, {"no points left", 4, 4, 0, 6, true},
+        {"first column, 4", 1, 4, 3, 4, true},   {"first column, 1", 1, 4, 3, 1, true},
+        {"first column, 7", 1, 4, 3, 7, true},   {"last row, 7", 4, 8, 3, 7, true},
+        {"last row, 8", 4, 8, 3, 8, true},       {"last corner, 9", 8, 8, 3, 9, true},
+        {"first row, 2", 4, 1, 3, 2, true},      {"last column, 3", 8, 4, 3, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +66,28 @@ TEST_F(Movement, DirectionsFollowTheNumericKeypad) {
         EXPECT_TRUE(shown(u));
         EXPECT_EQ(chain(4, 4).size(), 1u);
         EXPECT_TRUE(shown(chain(4, 4).front())) << "the field left behind still shows an object";
+    }
+}
+
+// A code that names no step leaves the target on the unit's own field, and the move
+// runs there: its cost is paid and the record joins its field again.
+TEST_F(Movement, ACodeOutsideTheTableMovesOntoTheUnitsOwnField) {
+    for (const int direction : {10, -1, 32767}) {
+        SCOPED_TRACE(direction);
+        make(8);
+        const int u = select(1, otTank, 4, 4, 3);
+        const int man = put(1, otMan, 4, 4);
+        ASSERT_EQ(chain(4, 4), (std::vector<int>{u, man}));
+        log.clear();
+        Bewegung(direction, true);
+        EXPECT_EQ(at(u), (IntegerPunkt{4, 4}));
+        EXPECT_EQ(points(u), 2);
+        EXPECT_EQ(chain(4, 4), (std::vector<int>{man, u}));
+        EXPECT_TRUE(shown(u));
+        EXPECT_EQ(int(iIndexAktuell), u);
+        EXPECT_EQ(int(iIndexVorher), u);
+        EXPECT_EQ(log.mid(log.size() - 2), QStringList({"ForegroundDisplayAtPosition(4, 4, False)",
+                                                        "ForegroundDisplayAtPosition(4, 4, False)"}));
     }
 }
 

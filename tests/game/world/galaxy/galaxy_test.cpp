@@ -108,6 +108,100 @@ TEST_F(Galaxy, SmallPlanetsCircleTheLowestSunWithinReach) {
     }
 }
 
+// Placement, centres and radii against the rules replayed from the same generator:
+// the placement draws in Single arithmetic, a satellite circling the lowest-numbered
+// sun within 1000 (even when a higher-numbered one is nearer), its radius measured
+// from that sun's placed position and a sun's from (4000, 4000).
+TEST_F(Galaxy, PlacementCentresAndRadiiFollowTheRules) {
+    const std::vector<int> sides = {10, 25, 12, 22, 9, 8, 21, 11, 7, 14, 20, 13};
+    const int n = static_cast<int>(sides.size());
+    struct Placed {
+        std::vector<IntegerPunkt> at; // 1-based
+        std::vector<int> centre;
+        std::vector<int> radius;
+    };
+    auto dist = [](IntegerPunkt a, IntegerPunkt b) {
+        return std::sqrt(std::pow(a.X - b.X, 2.0) + std::pow(a.Y - b.Y, 2.0));
+    };
+    // The draws of Generieren up to the placement: the nebula count and one nebula.
+    auto replay = [&](std::uint32_t seed, bool single) {
+        vb::SetRndState(seed);
+        vb::Randomize();
+        for (int k = 0; k < 5; ++k)
+            vb::Rnd();
+        Placed r{std::vector<IntegerPunkt>(n + 1), std::vector<int>(n + 1), std::vector<int>(n + 1)};
+        int d = 500;
+        auto draw = [&] {
+            const float rnd = vb::Rnd();
+            return single ? static_cast<int>(
+                                std::floor(rnd * static_cast<float>(7000 - 2 * d) + static_cast<float>(d)))
+                          : static_cast<int>(std::floor(double(rnd) * (7000 - 2 * d) + d));
+        };
+        for (int i = 1; i <= n; ++i) {
+            for (;;) {
+                const int x = draw();
+                const int y = draw();
+                bool accepted = std::abs(4000 - y) >= 3 * d && std::abs(4000 - x) >= 3 * d;
+                for (int j = 1; j < i; ++j)
+                    if (std::abs(y - r.at[j].Y) < d || std::abs(x - r.at[j].X) < d) {
+                        --d;
+                        accepted = false;
+                        break;
+                    }
+                if (accepted) {
+                    r.at[i] = {vb::Integer(x), vb::Integer(y)};
+                    break;
+                }
+            }
+        }
+        for (int i = 1; i <= n; ++i) {
+            r.centre[i] = clsSpace::iGalaxyCentre;
+            if (sides[i - 1] > 19)
+                continue;
+            for (int j = 1; j <= n; ++j) {
+                const bool sun = j < i ? r.centre[j] == clsSpace::iGalaxyCentre : sides[j - 1] > 19;
+                if (j != i && sun && vb::CInt(dist(r.at[i], r.at[j])) < 1000) {
+                    r.centre[i] = j;
+                    break;
+                }
+            }
+        }
+        for (int i = 1; i <= n; ++i) {
+            const IntegerPunkt c =
+                r.centre[i] == clsSpace::iGalaxyCentre ? IntegerPunkt{4000, 4000} : r.at[r.centre[i]];
+            r.radius[i] = vb::CInt(dist(r.at[i], c));
+        }
+        return r;
+    };
+
+    NameLists(0) = std::make_shared<clsNamesList>(); // an empty list draws no number
+    int nearerLaterSun = 0, singleMatters = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        planets(sides);
+        vb::SetRndState(seed);
+        clsSpace c;
+        c.Generieren(1, n);
+        const Placed expected = replay(seed, true);
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_EQ(int(c.iZentrum(i)), expected.centre[i]) << "seed " << seed << ", planet " << i;
+            ASSERT_EQ(int(c.iBahnradius(i)), expected.radius[i]) << "seed " << seed << ", planet " << i;
+            const int z = expected.centre[i];
+            if (z == clsSpace::iGalaxyCentre)
+                continue;
+            for (int j = z + 1; j <= n; ++j)
+                if (expected.centre[j] == clsSpace::iGalaxyCentre && (j < i || sides[j - 1] > 19) &&
+                    dist(expected.at[i], expected.at[j]) < dist(expected.at[i], expected.at[z]))
+                    ++nearerLaterSun;
+        }
+        const Placed inDouble = replay(seed, false);
+        if (inDouble.radius != expected.radius || inDouble.centre != expected.centre)
+            ++singleMatters;
+    }
+    // The seeds cover both rules the replay pins.
+    EXPECT_GT(nearerLaterSun, 0) << "no satellite had a nearer, higher-numbered sun";
+    EXPECT_GT(singleMatters, 0) << "no seed where Single and Double placement differ";
+}
+
 TEST_F(Galaxy, OnePlanetKeepsTheFullSpacing) {
     for (std::uint32_t seed : {3u, 30u, 300u, 3000u}) {
         vb::SetRndState(seed);

@@ -94,7 +94,7 @@ TEST_F(PlanetFile, AGrownTableWritesAndReadsItsNewCapacity) {
     planet->Save(QStringLiteral("g\\Planet 01.qz"));
     EXPECT_EQ(lines(bytes()).size(), 5 + 49 + 98 + 78 * 28 + 78 + 313 * 2 + 1 + 1);
     clsPlanet loaded;
-    ASSERT_TRUE(loaded.load(QStringLiteral("g\\Planet 01.qz")));
+    ASSERT_NO_THROW(loaded.load(QStringLiteral("g\\Planet 01.qz")));
     EXPECT_EQ(int(loaded.iPlanetobjekteCounterMax()), 78);
     EXPECT_EQ(int(loaded.iFreeIndexCount()), 39);
 }
@@ -103,7 +103,7 @@ TEST_F(PlanetFile, SaveLoadSaveIsByteIdenticalAndRestoresTheState) {
     furnish();
     planet->Save(QStringLiteral("g\\Planet 01.qz"));
     clsPlanet loaded;
-    ASSERT_TRUE(loaded.load(QStringLiteral("g\\Planet 01.qz")));
+    ASSERT_NO_THROW(loaded.load(QStringLiteral("g\\Planet 01.qz")));
     loaded.Save(QStringLiteral("g\\Planet 02.qz"));
     EXPECT_EQ(bytes(QStringLiteral("g\\Planet 01.qz")), bytes(QStringLiteral("g\\Planet 02.qz")));
     EXPECT_TRUE(recorder.boxes.empty());
@@ -231,17 +231,44 @@ TEST_F(PlanetFile, DamagedFilesAreRefusedAndThePlanetIsUntouched) {
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
-TEST_F(PlanetFile, TheShortFormShowsTheMessage) {
+// The short form shows nothing itself: the file's error reaches its caller.
+TEST_F(PlanetFile, TheShortFormRaisesTheFileErrorToItsCaller) {
     make(7);
     put(1, otTank, 2, 2);
-    QString sError;
-    EXPECT_FALSE(planet->load(QStringLiteral("g\\Missing.qz"), sError));
-    EXPECT_TRUE(sError.contains(QStringLiteral("Missing.qz")));
-    EXPECT_FALSE(planet->load(QStringLiteral("g\\Missing.qz")));
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].prompt, sError);
-    EXPECT_EQ(recorder.boxes[0].buttons, ui::vbCritical + ui::vbOKOnly);
-    EXPECT_EQ(int(planet->iPlanetReferenz(2, 2)), 1);
+    planet->Save(QStringLiteral("g\\Planet 01.qz"));
+    const QByteArray good = bytes(QStringLiteral("g\\Planet 01.qz"));
+    struct Case {
+        const char* what;
+        QByteArray content;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {"ends early", good.left(good.indexOf("\r\n", good.size() / 2) + 2), vb::errInputPastEndOfFile},
+        {"a word for a number", "7\r\nseven\r\n", vb::errTypeMismatch},
+        {"a side out of range", "99\r\n" + good.mid(good.indexOf('\n') + 1), vb::errInvalidPropertyValue},
+    };
+    for (const Case& t : cases) {
+        write(t.content);
+        QString sError;
+        EXPECT_FALSE(planet->load(QStringLiteral("g\\Bad.qz"), sError)) << t.what;
+        try {
+            planet->load(QStringLiteral("g\\Bad.qz"));
+            ADD_FAILURE() << t.what << ": no error raised";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), t.number) << t.what;
+            EXPECT_EQ(e.description(), sError) << t.what;
+        }
+    }
+    try {
+        planet->load(QStringLiteral("g\\Missing.qz"));
+        ADD_FAILURE() << "no error for a missing file";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), vb::errFileNotFound);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Missing.qz")));
+    }
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(int(planet->iPlanetReferenz(2, 2)), 1) << "the planet is left as it was";
+    EXPECT_FALSE(vb::IsOpen(1));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // planet in the picture). Resting the pointer on a planet names it through the
 // pointer help sh. The window measures in twips.
 #include "game/screens/main/form.h"
-#include "game/world/spaceDisplay.h"
+#include "game/screens/main/spaceDisplay.h"
 
 #include <QPointer>
 #include <QPointF>

@@ -624,6 +624,10 @@ void frmPlanetForm::pvnPlanet_MouseClick(int Button, int, int XPixel, int YPixel
     const QString callText = QStringLiteral(
         "frmPlanet.pvnPlanet_MouseClick(ByVal Button As Variant, ByVal Shift As Variant, ByVal XPixel As "
         "Variant, ByVal YPixel As Variant, ByVal XField As Variant, ByVal YField As Variant):");
+    // A press on a navigation bar or beside a small map is no field: its "field" only
+    // tells the edge, so it selects, moves and fires nothing.
+    if (XPixel == -1 || YPixel == -1)
+        return;
     iKlickX = XField + 1;
     iKlickY = YField + 1;
     if (Button == 1 || Button == 2)
@@ -647,7 +651,7 @@ void frmPlanetForm::pvnPlanet_MouseClick(int Button, int, int XPixel, int YPixel
             }
         }
     }
-    if (Button == 2 && XPixel != -1 && YPixel != -1) {
+    if (Button == 2) {
         iOrtScroll = 0;
         frmLocation->OrtElementeDarstellen(iKlickX, iKlickY, iAktuellerOrt, iOrtAnzahl);
     }

@@ -1,0 +1,104 @@
+#pragma once
+// The game as a player meets it: a new game of one planet in the real main window, with
+// its pictures, name lists and controls, the computer's moves shown, driven by menu
+// commands, mouse presses and keys delivered to the widgets.
+#include "game/screens/main/frmPlanet.h"
+#include "game/world/clsNamesList.h"
+#include "platform/com/registry.h"
+#include "platform/files/seqfile.h"
+#include "platform/vb/runtime.h"
+#include "tests/game/screens/main/mainFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace maintest {
+
+class PlayerTest : public MainTest {
+protected:
+    void SetUp() override {
+        using namespace modMain;
+        MainTest::SetUp();
+        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
+        folder->writeNameLists();
+        LoadGlobalPictureSources();
+        for (int i = 0; i < iNameListCount; ++i) {
+            NameLists(i) = std::make_shared<clsNamesList>();
+            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
+        }
+        DefineUnits();
+        DefineTerrain();
+        iPlanetenAnzahl = 1;
+        iErsterOrbit = 2;
+        // The same world on every run: the generators mix the clock into the seed.
+        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
+        vb::SetRndState(777);
+        NewGame(vb::Integer(2), vb::Integer(1));
+        GamebDusk();
+        iAktuelleFarbe = 1;
+        lPlanetZoom = 100;
+        frmMDI->widget();
+    }
+    void TearDown() override {
+        vb::ClearFixedNow();
+        MainTest::TearDown();
+    }
+
+    static void menu(const char* item) { frmMDI->menuItem(item)->trigger(); }
+
+    // A press and a release at `at` of w, as the window system delivers a click.
+    static void click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF local(at);
+        const QPointF global(w->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    static void move(QWidget* w, QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    // The planet map's widget.
+    static QWidget* map() { return frmPlanet->control("pvnPlanet"); }
+    // The map widget's point at the centre of field (x, y) of the shown planet.
+    static QPoint fieldPoint(int x, int y) {
+        const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
+        const int bar = pvn.lNavBarPixelWidth();
+        const double side = 32.0 * modMain::Planeten(modMain::iAktuellerOrt)->iPlanetgröße();
+        const double cx = 32.0 * x - 16, cy = 32.0 * y - 16;
+        if (pvn.bFit())
+            return QPoint(bar + int(cx / side * (map()->width() - 2 * bar)),
+                          bar + int(cy / side * (map()->height() - 2 * bar)));
+        const double z = pvn.lSizePerCent() / 100.0;
+        return QPoint(bar + int((cx - pvn.lPosX()) * z), bar + int((cy - pvn.lPosY()) * z));
+    }
+    // A field near the map's top left corner whose neighbourhood holds no object, made
+    // plain land so that a unit there can move.
+    static QPoint quietField() {
+        using namespace modMain;
+        clsPlanet& planet = *Planeten(iAktuellerOrt);
+        auto quiet = [&planet](int x, int y) {
+            for (int fx = x - 1; fx <= x + 1; ++fx)
+                for (int fy = y - 1; fy <= y + 1; ++fy)
+                    if (planet.iPlanetReferenz(fx, fy) != 0)
+                        return false;
+            return true;
+        };
+        for (int y = 3; y <= 8; ++y)
+            for (int x = 3; x <= 8; ++x)
+                if (quiet(x, y)) {
+                    for (int fx = x - 1; fx <= x + 1; ++fx)
+                        for (int fy = y - 1; fy <= y + 1; ++fy)
+                            planet.setIPlanet(fx, fy, 1, tcGreeneryLand);
+                    return QPoint(x, y);
+                }
+        ADD_FAILURE() << "no quiet field";
+        return QPoint(3, 3);
+    }
+};
+
+} // namespace maintest

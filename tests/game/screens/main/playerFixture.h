@@ -38,7 +38,7 @@ protected:
         GamebDusk();
         iAktuelleFarbe = 1;
         lPlanetZoom = 100;
-        frmMDI->widget();
+        frmMDI->Show();
     }
     void TearDown() override {
         vb::ClearFixedNow();
@@ -47,18 +47,25 @@ protected:
 
     static void menu(const char* item) { frmMDI->menuItem(item)->trigger(); }
 
-    // A press and a release at `at` of w, as the window system delivers a click.
-    static void click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF local(at);
-        const QPointF global(w->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
+    // A mouse event at `at` of w, delivered to whatever lies under that point, as the
+    // window system delivers it.
+    static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
+        QWidget* target = w->childAt(at);
+        if (!target)
+            target = w;
+        const QPointF local(target->mapFrom(w, at));
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, local, target->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
     }
-    static void move(QWidget* w, QPoint at) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
+    static void click(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        send(w, QEvent::MouseButtonPress, at, button);
+        send(w, QEvent::MouseButtonRelease, at, button);
+    }
+    static void move(QWidget* w, QPoint at) { send(w, QEvent::MouseMove, at); }
+    static void leave(QWidget* w) {
+        QEvent e(QEvent::Leave);
         QApplication::sendEvent(w, &e);
     }
 

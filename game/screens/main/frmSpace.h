@@ -9,9 +9,9 @@
 
 #include <QPointer>
 #include <QPointF>
-#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BrimletProxy;
 class frmChoiceForm;
@@ -79,7 +79,7 @@ private:
     std::shared_ptr<com::ControlSite> shSite_;
     std::unique_ptr<BrimletProxy> sh_;
     std::unique_ptr<frmChoiceForm> frmAuswahl_;
-    std::array<int, 10> aiPlanetCandidate_{};
+    std::vector<int> aiPlanetCandidate_; // the planets under the last click
     int iIndicatorTicks_ = 0;
     QPointF indicatorAt_;
 };

@@ -144,6 +144,18 @@ const QString kStepsText = QStringLiteral("xxx steps");
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kBox = 32;
+constexpr int kStoreLabel = 408 / kTwipsPerPixel;
+
+// A store's amount in the screen's font, or in a smaller one where that does not fit
+// the label.
+void showAmount(QLabel* label, int value) {
+    const QString text = QString::number(value);
+    QFont f = label->parentWidget()->font();
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > label->contentsRect().width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+    label->setText(text);
+}
 
 } // namespace
 
@@ -237,8 +249,8 @@ frmCityWindow::frmCityWindow() {
         l->setGeometry(x, y, w, h);
         return l;
     };
-    // The placed pictures and storage labels, at their design positions in twips; each
-    // box is as large as the 32 by 32 pictures it holds.
+    // The placed pictures and labels, at their design positions in twips; a picture box
+    // is as large as the 32 by 32 picture it holds.
     auto placed = [this](QLabel* l, int leftTwips, int topTwips) {
         l->setParent(this);
         l->setGeometry(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel, kBox, kBox);
@@ -279,17 +291,12 @@ frmCityWindow::frmCityWindow() {
     }
 
     // The stores: each picture 480 twips above its amount; each factory's unfinished
-    // product above its finished one. The amounts in a font in which the largest store
-    // fits its box.
-    QFont storeFont = font();
-    while (storeFont.pointSizeF() > 5 &&
-           QFontMetrics(storeFont).horizontalAdvance(QStringLiteral("32767")) > kBox)
-        storeFont.setPointSizeF(storeFont.pointSizeF() - 0.5);
+    // product above its finished one.
     auto storeCell = [&](int i, int leftTwips, int topTwips) {
         picImmo[static_cast<size_t>(i)] = picture(leftTwips, topTwips - 480);
         QLabel* amount = placed(new QLabel(QStringLiteral("Label1")), leftTwips, topTwips);
+        amount->resize(kStoreLabel, kStoreLabel);
         amount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        amount->setFont(storeFont);
         lblImmo[static_cast<size_t>(i)] = amount;
     };
     for (auto [i, left] : {std::pair{0, 1680}, {2, 2160}, {13, 5880}, {15, 6360}, {17, 6840}})
@@ -442,7 +449,7 @@ void frmCityWindow::ActivateForm() {
         {18, city.iFactoryResultStorage(2), sTypeNames(gcCigars), gcCigars},
     };
     for (const Store& s : stores) {
-        lblImmo[static_cast<size_t>(s.i)]->setText(QString::number(s.value));
+        showAmount(lblImmo[static_cast<size_t>(s.i)], s.value);
         QLabel* pic = picImmo[static_cast<size_t>(s.i)];
         pic->setToolTip(s.tip);
         // The goods pictures belong to the screen's design: drawn once they exist.

@@ -14,8 +14,10 @@
 #include "platform/vb/runtime.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace cityScreen {
@@ -130,6 +132,22 @@ void setStore(clssCities& city, bool bFinished, int k, int value) {
     else
         city.iFactoryInputStorage(k, value);
 }
+
+// A production list whose Click comes for a selection moved by the keys as for one
+// made with the mouse.
+class ProductionList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> onKeySelect;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && onKeySelect)
+            onKeySelect();
+    }
+};
 
 void refreshLoaded() {
     if (g_loaded)
@@ -324,12 +342,13 @@ frmCityWindow::frmCityWindow() {
     const int widths[6] = {130, 130, 160, 140, 120, 200};
     for (int i = 0, x = 8; i < 6; x += widths[i] + 6, ++i) {
         *headLabels[i] = label(heads[i], x, 356, widths[i], 20);
-        auto* list = new QListWidget(this);
+        auto* list = new ProductionList(this);
         list->setGeometry(x, 378, widths[i], 172);
         *lists[i] = list;
         const int iList = i + 1;
         connect(list, &QListWidget::itemClicked, this,
                 [this, iList](QListWidgetItem*) { vb::Guard([&] { lstProduction_Click(iList); }); });
+        list->onKeySelect = [this, iList] { vb::Guard([&] { lstProduction_Click(iList); }); };
     }
 
     cmdOk = button(QStringLiteral("OK"), 828, 560, 90);

@@ -3,7 +3,6 @@
 // its pictures, name lists and controls, the computer's moves shown, driven by menu
 // commands, mouse presses and keys delivered to the widgets.
 #include "game/screens/main/frmPlanet.h"
-#include "game/world/clsNamesList.h"
 #include "platform/com/registry.h"
 #include "platform/files/seqfile.h"
 #include "platform/vb/runtime.h"
@@ -22,11 +21,8 @@ protected:
         MainTest::SetUp();
         com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
         folder->writeNameLists();
+        gametest::LoadNameLists();
         LoadGlobalPictureSources();
-        for (int i = 0; i < iNameListCount; ++i) {
-            NameLists(i) = std::make_shared<clsNamesList>();
-            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
-        }
         DefineUnits();
         DefineTerrain();
         iPlanetenAnzahl = 1;

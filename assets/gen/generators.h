@@ -13,6 +13,8 @@ void writeUnits(const QString& imagesDir);
 void writeGoods(const QString& imagesDir);
 // images/color, images/action and images/template.bmp.
 void writeColoursAndActions(const QString& imagesDir);
+// images/frmMDI.jpg: the main window's picture.
+void writeMainWindowPicture(const QString& imagesDir);
 // ueber_1.bmp to ueber_5.bmp in the program folder.
 void writeAbout(const QString& binDir);
 // Sounds/<name>.wav.

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         assetgen::writeUnits(images);
         assetgen::writeGoods(images);
         assetgen::writeColoursAndActions(images);
+        assetgen::writeMainWindowPicture(images);
         assetgen::writeAbout(bin);
         assetgen::writeSounds(bin + "/Sounds");
         assetgen::writeNames(namesSource, bin + "/NamesLists");

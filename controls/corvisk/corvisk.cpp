@@ -7,6 +7,7 @@
 #include "platform/vb/types.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -634,6 +635,7 @@ void Corvisk::SetLegendLabel(int lIndex, const QString& sGraphName) {
     lbl_[k]->setText(sGraphName);
     lbl_[k]->setToolTip(sGraphName);
     chk_[k]->setToolTip(sGraphName);
+    fitLegend();
 }
 
 QString Corvisk::GetLegendLabel(int lIndex) {
@@ -1293,8 +1295,35 @@ void Corvisk::arrangeControls() {
     }
     for (QPushButton* b : {cmdLeft_, cmdZoomIn_, cmdZoomOut_, cmdRight_})
         b->setVisible(navigation_);
+    fitLegend();
     gra_->raise();
     arranging_ = false;
+}
+
+void Corvisk::fitLegend() {
+    const QSize label = lbl_[0]->size();
+    if (label.isEmpty())
+        return;
+    QFont f = font();
+    for (qreal size = f.pointSizeF(); size > 4; size -= 0.5) {
+        f.setPointSizeF(size);
+        const QFontMetrics fm(f);
+        bool fits = fm.height() <= label.height();
+        for (const QLabel* l : lbl_)
+            fits = fits && fm.horizontalAdvance(l->text()) <= label.width();
+        if (fits)
+            break;
+    }
+    for (QLabel* l : lbl_)
+        l->setFont(f);
+    const QSize box = chk_[0]->size();
+    const int mark = std::max(1, std::min(box.width(), box.height()));
+    const QString sheet =
+        QStringLiteral("QCheckBox { spacing: 0px; } QCheckBox::indicator { width: %1px; height: %1px; }")
+            .arg(mark);
+    for (QCheckBox* c : chk_)
+        if (c->styleSheet() != sheet)
+            c->setStyleSheet(sheet);
 }
 
 } // namespace corvisk

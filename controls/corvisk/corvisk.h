@@ -183,6 +183,9 @@ public:
     };
     const Layout& layout() const { return layout_; }
     void arrangeControls();
+    // The legend in the largest font in which every label's text fits its box, and
+    // check boxes whose marks fit theirs.
+    void fitLegend();
 
     // The two step helpers of the date axis.
     vb::Date DateAfterSteps(vb::Date d, int k);

@@ -24,6 +24,10 @@ inline QString ActionPictureFile(int position) {
     static const char* const files[] = {"direct fight.bmp", "distance fight.bmp", "terraforming.bmp"};
     return QStringLiteral("\\images\\action\\") + QString::fromUtf8(files[detail::fileIndex(position, 1, 3)]);
 }
+// The main window's picture, directly in the folder images.
+inline QString MainWindowPictureFile() {
+    return QStringLiteral("\\images\\frmMDI.jpg");
+}
 inline QString BankPictureFile() {
     return QStringLiteral("\\images\\action\\bank.bmp");
 }

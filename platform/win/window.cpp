@@ -245,6 +245,9 @@ bool translate(QEvent* ev, LONG& msg, LONG& wp, LONG& lp) {
     case QEvent::Close:
         msg = WM_CLOSE, wp = lp = 0;
         return true;
+    case QEvent::Leave:
+        msg = WM_MOUSELEAVE, wp = lp = 0;
+        return true;
     default:
         return false;
     }

@@ -46,6 +46,7 @@ enum Message : LONG {
     WM_MBUTTONUP = 520,
     WM_MBUTTONDBLCLK = 521,
     WM_MOUSEWHEEL = 522,
+    WM_MOUSELEAVE = 675,
 };
 
 // wParam of the mouse messages: buttons held and modifier keys.

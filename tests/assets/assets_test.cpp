@@ -191,6 +191,23 @@ TEST(AssetPictures, AboutFramesAnimate) {
     }
 }
 
+// The main window's picture: a JPEG of 2093 by 1409 pixels, dark like space but not
+// one plain colour.
+TEST(AssetPictures, MainWindowPictureIsALargeJpeg) {
+    const QByteArray bytes = readAll(inBin("images/frmMDI.jpg"));
+    ASSERT_GT(bytes.size(), 3);
+    EXPECT_EQ(uint8_t(bytes[0]), 0xFF);
+    EXPECT_EQ(uint8_t(bytes[1]), 0xD8);
+    const QImage picture = load("images/frmMDI.jpg");
+    ASSERT_EQ(picture.size(), QSize(2093, 1409));
+    EXPECT_LT(qGray(picture.pixel(20, 20)), 60);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 37)
+        for (int x = 0; x < picture.width(); x += 41)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 100);
+}
+
 // ---- sounds -----------------------------------------------------------------------
 
 struct Wave {

@@ -59,6 +59,7 @@ void SetRestPoint(double x, double y) {
     t_rest.dRestX = x;
     t_rest.dRestY = y;
     t_rest.lRestTicks = 0;
+    t_rest.bPointerAway = false;
 }
 
 TextBox::TextBox(QWidget* parent) : QWidget(parent) {
@@ -153,6 +154,9 @@ void Brimlet::writeProperties(const PropertyWriter& write) const {
 
 void Brimlet::shown() {
     if (host_.ambientUserMode()) {
+        // The text box never takes the pointer: moves and clicks reach the window
+        // beneath it.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         resize(0, height());
         imgOmen_->hide();
         picTextOrt_->show();
@@ -232,6 +236,10 @@ void Brimlet::Point(std::int32_t lIndex, double dX, double dY) {
                 QStringLiteral("The method therefore will not be executed."));
         return;
     }
+    // A text shown for a point that moves would stand in the wrong place: it goes,
+    // and the rest timer shows whatever lies under the resting pointer now.
+    if (adPositionX_(lIndex) != dX || adPositionY_(lIndex) != dY)
+        resize(0, height());
     adPositionX_(lIndex) = dX;
     adPositionY_(lIndex) = dY;
     host_.propertyChanged(QStringLiteral("dPositionX"));
@@ -313,6 +321,10 @@ void Brimlet::Generate(std::int32_t lHWnd, std::int32_t lNumberStrings, std::int
 }
 
 void Brimlet::messageReceived(std::int32_t msg, std::int32_t, std::int32_t lp, std::int32_t) {
+    if (msg == kMouseLeave) {
+        t_rest.bPointerAway = true;
+        return;
+    }
     if (msg != kMouseMove)
         return;
     const int mode = lScaleModeFromName(t_rest.sScaleUnits);
@@ -333,7 +345,7 @@ bool Brimlet::valid(std::int32_t i) const {
 void Brimlet::tick() {
     if (t_rest.lRestTicks < 1000)
         ++t_rest.lRestTicks;
-    if (t_rest.lRestTicks <= 10) {
+    if (t_rest.lRestTicks <= 10 || t_rest.bPointerAway) {
         resize(0, height());
         return;
     }

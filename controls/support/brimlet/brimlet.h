@@ -40,6 +40,8 @@ struct RestState {
     double dRestX = 0;
     double dRestY = 0;
     QString sScaleUnits;
+    // The pointer left the watched window: no text until it moves there again.
+    bool bPointerAway = false;
 };
 RestState& restState();
 // Records a new rest point and restarts the rest count.
@@ -61,6 +63,7 @@ class Brimlet : public QWidget {
 public:
     static constexpr double kUnset = -1.111;
     static constexpr int kMouseMove = 512;
+    static constexpr int kMouseLeave = 675;
 
     Brimlet(BrimletHost& host, QWidget* parent = nullptr);
     ~Brimlet() override;

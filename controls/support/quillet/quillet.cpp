@@ -4,6 +4,7 @@
 #include "platform/vb/runtime.h"
 #include "platform/vb/types.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,32 @@ QIcon arrowIcon(bool up) {
     return QIcon(pm);
 }
 
+// A press on another widget of the box's window that takes the focus by a click
+// leaves the text box: the entry is taken or rejected before that widget acts, also
+// where the window system has not made the window active and so moves no focus.
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QLineEdit* box, std::function<void()> leave)
+        : QObject(box), box_(box), leave_(std::move(leave)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || watched == box_ || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == box_->window() && box_->window()->focusWidget() == box_ &&
+            (w->focusPolicy() & Qt::ClickFocus))
+            leave_();
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    std::function<void()> leave_;
+};
+
 int decimalDigits(long long v) {
     int n = 1;
     for (v = std::llabs(v); v >= 10; v /= 10)
@@ -56,6 +83,10 @@ Quillet::Quillet(QWidget* parent)
         b->installEventFilter(this);
     }
     txtHaupt_->installEventFilter(this);
+    new LeaveWatcher(txtHaupt_, [this] {
+        parseText();
+        showValue();
+    });
     QObject::connect(cmdMehr_, &QPushButton::clicked, this, [this] {
         if (lValue_ < lMaxValue_)
             ++lValue_;

@@ -164,9 +164,13 @@ void CityUpgradeSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWh
     if (factory < 0 || factory > 2)
         return;
     // A factory step count is a Byte: a full factory takes no more steps (and no
-    // resources or money).
-    if (city->iFactorySteps(factory) >= 255)
+    // resources or money); the player is told why.
+    if (city->iFactorySteps(factory) >= 255) {
+        if (bAsk)
+            ui::MsgBox(QStringLiteral("This factory has all of its 255 steps.\r\nIt takes no further step."),
+                       ui::vbInformation, sTypeNames(160 + iConstantWhatSelected));
         return;
+    }
     const int s = city->iStorage(which);
     if (s <= 0)
         return;

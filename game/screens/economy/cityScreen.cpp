@@ -13,8 +13,11 @@
 #include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
 
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace cityScreen {
@@ -130,6 +133,22 @@ void setStore(clssCities& city, bool bFinished, int k, int value) {
         city.iFactoryInputStorage(k, value);
 }
 
+// A production list whose Click comes for a selection moved by the keys as for one
+// made with the mouse.
+class ProductionList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> onKeySelect;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && onKeySelect)
+            onKeySelect();
+    }
+};
+
 void refreshLoaded() {
     if (g_loaded)
         g_loaded->ActivateForm();
@@ -140,6 +159,21 @@ const QString kFactoryText[3] = {QStringLiteral("xxx - (cacao to chocolate) - xx
                                  QStringLiteral("xxx - (beans to coffee) - xxx"),
                                  QStringLiteral("xxx - (tobacco to cigars) - xxx")};
 const QString kStepsText = QStringLiteral("xxx steps");
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kBox = 32;
+constexpr int kStoreLabel = 408 / kTwipsPerPixel;
+
+// A store's amount in the screen's font, or in a smaller one where that does not fit
+// the label.
+void showAmount(QLabel* label, int value) {
+    const QString text = QString::number(value);
+    QFont f = label->parentWidget()->font();
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > label->contentsRect().width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+    label->setText(text);
+}
 
 } // namespace
 
@@ -226,16 +260,22 @@ void ProductsToUnits(bool bFinished) {
 frmCityWindow::frmCityWindow() {
     setObjectName(QStringLiteral("frmCity"));
     setWindowTitle(QStringLiteral("City"));
-    setFixedSize(928, 542);
+    setFixedSize(928, 592);
 
     auto label = [this](const QString& text, int x, int y, int w, int h) {
         auto* l = new QLabel(text, this);
         l->setGeometry(x, y, w, h);
         return l;
     };
-    auto picture = [this](int x, int y) {
-        auto* l = new QLabel(this);
-        l->setGeometry(x, y, 32, 32);
+    // The placed pictures and labels, at their design positions in twips; a picture box
+    // is as large as the 32 by 32 picture it holds.
+    auto placed = [this](QLabel* l, int leftTwips, int topTwips) {
+        l->setParent(this);
+        l->setGeometry(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel, kBox, kBox);
+        return l;
+    };
+    auto picture = [&](int leftTwips, int topTwips) {
+        auto* l = placed(new QLabel, leftTwips, topTwips);
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
@@ -247,7 +287,7 @@ frmCityWindow::frmCityWindow() {
 
     // The land around the city, 3 by 3 fields.
     for (int k = 0; k <= 8; ++k) {
-        picLand[k] = picture(8 + 32 * (k % 3), 32 + 32 * (k / 3));
+        picLand[k] = picture(120 + 480 * (k % 3), 480 + 480 * (k / 3));
         picLand[k]->setFrameShape(QFrame::NoFrame);
     }
     cmdPersons = button(QStringLiteral("Persons"), 8, 136, 62);
@@ -260,27 +300,38 @@ frmCityWindow::frmCityWindow() {
 
     // The factories: expert, input and result, steps.
     for (int k = 0; k <= 2; ++k) {
-        picExpert[k] = picture(460, 8 + 40 * k);
-        lblFactory[k] = label(kFactoryText[k], 500, 14 + 40 * k, 214, 20);
-        lblSteps[k] = label(kStepsText, 720, 14 + 40 * k, 100, 20);
+        const int top = 120 + 480 * k;
+        picExpert[k] = picture(6000, top);
+        lblFactory[k] = placed(new QLabel(kFactoryText[k]), 6480, top);
+        lblFactory[k]->resize((9600 - 6480) / kTwipsPerPixel, kBox);
+        lblSteps[k] = placed(new QLabel(kStepsText), 9600, top);
+        lblSteps[k]->resize(80, kBox);
     }
 
-    // The stores: pictures with their amounts below; each factory's unfinished
+    // The stores: each picture 480 twips above its amount; each factory's unfinished
     // product above its finished one.
-    auto storeCell = [&](int i, int x, int top) {
-        picImmo[static_cast<size_t>(i)] = picture(x, top - 34);
-        lblImmo[static_cast<size_t>(i)] = label(QStringLiteral("Label1"), x - 4, top, 40, 18);
-        lblImmo[static_cast<size_t>(i)]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto storeCell = [&](int i, int leftTwips, int topTwips) {
+        picImmo[static_cast<size_t>(i)] = picture(leftTwips, topTwips - 480);
+        QLabel* amount = placed(new QLabel(QStringLiteral("Label1")), leftTwips, topTwips);
+        amount->resize(kStoreLabel, kStoreLabel);
+        amount->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        lblImmo[static_cast<size_t>(i)] = amount;
     };
-    for (auto [i, x] : {std::pair{0, 150}, {2, 194}, {13, 500}, {15, 544}, {17, 588}})
-        storeCell(i, x, 210);
-    for (auto [i, x] :
-         {std::pair{7, 150}, {8, 194}, {9, 238}, {10, 282}, {11, 326}, {14, 500}, {16, 544}, {18, 588}})
-        storeCell(i, x, 270);
-    cmdSellUnfinished = button(QStringLiteral("sell"), 650, 180, 70);
-    cmdToUnitsUnfinished = button(QStringLiteral("to units"), 726, 180, 80);
-    cmdSellFinished = button(QStringLiteral("sell"), 650, 240, 70);
-    cmdToUnitsFinished = button(QStringLiteral("to units"), 726, 240, 80);
+    for (auto [i, left] : {std::pair{0, 1680}, {2, 2160}, {13, 5880}, {15, 6360}, {17, 6840}})
+        storeCell(i, left, 3720);
+    for (auto [i, left] : {std::pair{7, 1680},
+                           {8, 2160},
+                           {9, 2640},
+                           {10, 3120},
+                           {11, 3600},
+                           {14, 5880},
+                           {16, 6360},
+                           {18, 6840}})
+        storeCell(i, left, 4680);
+    cmdSellUnfinished = button(QStringLiteral("sell"), 500, 236, 70);
+    cmdToUnitsUnfinished = button(QStringLiteral("to units"), 576, 236, 80);
+    cmdSellFinished = button(QStringLiteral("sell"), 500, 300, 70);
+    cmdToUnitsFinished = button(QStringLiteral("to units"), 576, 300, 80);
 
     // The six production lists, each headed by its storage's monthly result.
     const QString heads[6] = {QStringLiteral("Copper: xxx"), QStringLiteral("Alu.: xxx"),
@@ -290,16 +341,17 @@ frmCityWindow::frmCityWindow() {
     QListWidget** lists[6] = {&lstCopper, &lstAluminum, &lstIron, &lstUranium, &lstGold, &lstResources};
     const int widths[6] = {130, 130, 160, 140, 120, 200};
     for (int i = 0, x = 8; i < 6; x += widths[i] + 6, ++i) {
-        *headLabels[i] = label(heads[i], x, 300, widths[i], 20);
-        auto* list = new QListWidget(this);
-        list->setGeometry(x, 322, widths[i], 172);
+        *headLabels[i] = label(heads[i], x, 356, widths[i], 20);
+        auto* list = new ProductionList(this);
+        list->setGeometry(x, 378, widths[i], 172);
         *lists[i] = list;
         const int iList = i + 1;
         connect(list, &QListWidget::itemClicked, this,
                 [this, iList](QListWidgetItem*) { vb::Guard([&] { lstProduction_Click(iList); }); });
+        list->onKeySelect = [this, iList] { vb::Guard([&] { lstProduction_Click(iList); }); };
     }
 
-    cmdOk = button(QStringLiteral("OK"), 828, 508, 90);
+    cmdOk = button(QStringLiteral("OK"), 828, 560, 90);
 
     auto onClick = [this](QPushButton* b, void (frmCityWindow::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { vb::Guard([&] { (this->*handler)(); }); });
@@ -416,7 +468,7 @@ void frmCityWindow::ActivateForm() {
         {18, city.iFactoryResultStorage(2), sTypeNames(gcCigars), gcCigars},
     };
     for (const Store& s : stores) {
-        lblImmo[static_cast<size_t>(s.i)]->setText(QString::number(s.value));
+        showAmount(lblImmo[static_cast<size_t>(s.i)], s.value);
         QLabel* pic = picImmo[static_cast<size_t>(s.i)];
         pic->setToolTip(s.tip);
         // The goods pictures belong to the screen's design: drawn once they exist.

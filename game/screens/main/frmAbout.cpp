@@ -5,15 +5,18 @@
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kForm = QStringLiteral("frmAbout");
@@ -64,6 +67,20 @@ QWidget* frmAboutForm::createWidget() {
     timer->setObjectName(QStringLiteral("tmr"));
     timer->setInterval(1000);
 
+    // Every line of the text and the whole web address are shown as they are: the text
+    // box is wide and high enough for its lines, which are never wrapped.
+    text->setLineWrapMode(QTextEdit::NoWrap);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics fm(text->font());
+    const QStringList lines = text->toPlainText().split(u'\n');
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const int margins = 2 * int(text->document()->documentMargin()) + 2 * text->frameWidth();
+    text->setMinimumSize(widest + margins + text->verticalScrollBar()->sizeHint().width(),
+                         int(lines.size() + 1) * fm.lineSpacing() + margins);
+    site->setMinimumWidth(site->sizeHint().width() + site->fontMetrics().averageCharWidth() * 2);
+
     auto* top = new QHBoxLayout;
     top->addWidget(picture);
     top->addWidget(text, 1);
@@ -74,7 +91,7 @@ QWidget* frmAboutForm::createWidget() {
     auto* layout = new QVBoxLayout(w);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    w->resize(520, 240);
+    w->resize(w->sizeHint());
 
     QObject::connect(timer, &QTimer::timeout, w, [this] { vb::Guard([this] { tmr_Timer(); }); });
     QObject::connect(ready, &QPushButton::clicked, w, [this] { vb::Guard([this] { cmd_Click(); }); });
@@ -86,6 +103,7 @@ QWidget* frmAboutForm::createWidget() {
         QMdiSubWindow* sub = frmMDI->mdiArea()->addSubWindow(w);
         sub->setObjectName(QStringLiteral("frmAboutWindow"));
         sub->setWindowTitle(w->windowTitle());
+        sub->resize(sub->sizeHint());
         return sub;
     }
     return w;

@@ -8,6 +8,7 @@
 #include "game/world/clsPlanet.h"
 #include "platform/vb/guard.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 using namespace modMain;
@@ -24,6 +26,8 @@ namespace planetscreen {
 namespace {
 constexpr int kVisible = 315; // strip pixels inside picOrt
 constexpr int kRow = 32;
+// Room below the pointer's tip for the pointer itself.
+constexpr int kPointerHeight = 24;
 } // namespace
 
 // The strip: picture rows; reports presses and moves in strip pixels.
@@ -70,7 +74,33 @@ protected:
         vb::Guard([] { frmLocation->Form_MouseMove(); });
         QWidget::mouseMoveEvent(e);
     }
+    // A pointer that leaves the view rests on none of its rows.
+    void leaveEvent(QEvent* e) override {
+        vb::Guard([] { frmLocation->Form_MouseMove(); });
+        QWidget::leaveEvent(e);
+    }
 };
+
+namespace {
+
+// Wide enough for the strip with its scroll bar, for the longest name the view can
+// show, and for its caption in the title bar beside the window's icon and buttons.
+int ViewWidth(const LocationWindow& w) {
+    int width = w.vsbOrt->geometry().right() + 1;
+    const QFontMetrics names(w.picTextOrt->font());
+    auto fit = [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+            width = std::max(width, names.horizontalAdvance(sTypeNames(i)) + 6);
+    };
+    fit(1, iGoodsCount);
+    fit(iTerrainNameBase + 1, iTerrainNameBase + iTerrainCount);
+    fit(iObjectNameBase + 1, iObjectNameBase + otTradeStation);
+    const int bar = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    return std::max(width, title.horizontalAdvance(w.windowTitle()) + 4 * bar);
+}
+
+} // namespace
 
 } // namespace planetscreen
 
@@ -120,8 +150,10 @@ QWidget* frmLocationForm::createWidget() {
     w->picTextOrt->setPalette(pal);
     w->picTextOrt->setAutoFillBackground(true);
     w->picTextOrt->setFixedHeight(17);
+    // The name never takes the pointer: moves and clicks reach the row beneath it.
+    w->picTextOrt->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->picTextOrt->hide();
-    w->setFixedSize(53, 324);
+    w->setFixedSize(ViewWidth(*w), 324);
     w->tmr = new QTimer(w);
     w->tmr->setObjectName(QStringLiteral("tmr"));
     w->tmr->setInterval(100);
@@ -180,6 +212,8 @@ void frmLocationForm::OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::
         e = r.Nacher;
     }
     Anzahl = static_cast<int>(rows.size());
+    // A name shown for the field drawn before is no longer right.
+    w->picTextOrt->hide();
 
     QImage strip(kRow, std::max(1, int(Anzahl)) * kRow, QImage::Format_RGB32);
     strip.fill(w->palette().color(QPalette::Window));
@@ -201,7 +235,7 @@ void frmLocationForm::OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::
         vsbOrt_Change();
 }
 
-vb::Integer frmLocationForm::objectOfRow(int row, bool& riverRow) const {
+vb::Integer frmLocationForm::objectOfRow(int row, bool& riverRow, bool keepLast) const {
     const clsPlanet& planet = *Planeten(iAktuellerOrt);
     const bool river = (planet.iPlanet(iKlickX, iKlickY, 1) & byteRiverBit) != 0;
     riverRow = river && row == 2;
@@ -211,8 +245,8 @@ vb::Integer frmLocationForm::objectOfRow(int row, bool& riverRow) const {
     int e = planet.iPlanetReferenz(iKlickX, iKlickY);
     for (int i = first; i < row && e != 0; ++i) {
         const int next = planet.mmPlanetobjekte(e).Nacher;
-        if (next == 0)
-            break; // the field changed since the drawing: the chain's last object
+        if (next == 0 && keepLast)
+            break;
         e = next;
     }
     return e;
@@ -220,7 +254,8 @@ vb::Integer frmLocationForm::objectOfRow(int row, bool& riverRow) const {
 
 void frmLocationForm::picOrt1_MouseDown(int Button, int, double, double Y) {
     bool riverRow = false;
-    iIndexOrt = objectOfRow(int(Y / kRow) + 1, riverRow);
+    // A row whose object has left the field picks nothing.
+    iIndexOrt = objectOfRow(int(Y / kRow) + 1, riverRow, false);
     if (Button == 1 && iIndexOrt != 0) {
         clsPlanet& planet = *Planeten(iAktuellerOrt);
         const MoImobil r = planet.mmPlanetobjekte(iIndexOrt);
@@ -254,10 +289,12 @@ void frmLocationForm::tmr_Timer() {
         return;
     iRestTicks_ = std::min(iRestTicks_ + 1, 1000);
     QLabel* label = w->picTextOrt;
-    if (label->isHidden() && iRestTicks_ > 10 && iKy != 0) {
+    // A field drawn anew under a resting pointer may end above it.
+    const bool overRow = iKy != 0 && iKy < w->picOrt1->height();
+    if (label->isHidden() && iRestTicks_ > 10 && overRow) {
         const int row = int(iKy) / kRow + 1;
         bool riverRow = false;
-        iIndexOrt = objectOfRow(row, riverRow);
+        iIndexOrt = objectOfRow(row, riverRow, true);
         QString name;
         const clsPlanet& planet = *Planeten(iAktuellerOrt);
         if (iIndexOrt != 0) {
@@ -268,12 +305,20 @@ void frmLocationForm::tmr_Timer() {
         } else if (riverRow) {
             name = sTypeNames(73);
         }
+        if (name.isEmpty())
+            return;
         label->setText(name);
         label->setFixedWidth(label->fontMetrics().horizontalAdvance(name) + 6);
-        label->move(w->picOrt->x(), int(iKy) + w->picOrt->y() + w->picOrt1->y() - 12);
+        // 12 pixels above the pointer, clear of it; below it where the view has no room
+        // above.
+        const int pointer = int(iKy) + w->picOrt->y() + w->picOrt1->y();
+        int top = pointer - 12 - label->height();
+        if (top < 0)
+            top = pointer + kPointerHeight;
+        label->move(w->picOrt->x(), top);
         label->show();
         label->raise();
-    } else if (iKy == 0 || iRestTicks_ <= 10) {
+    } else if (!overRow || iRestTicks_ <= 10) {
         label->hide();
     }
 }
@@ -284,4 +329,5 @@ void frmLocationForm::vsbOrt_Change() {
         return;
     iOrtScroll = w->vsbOrt->value();
     w->picOrt1->move(0, -w->vsbOrt->value());
+    w->picTextOrt->hide(); // the row under the pointer changed
 }

@@ -49,8 +49,9 @@ protected:
 
 private:
     // The object of strip row `row` on the shown field (0 for the terrain and river
-    // rows); the walk stops at the chain's end.
-    vb::Integer objectOfRow(int row, bool& riverRow) const;
+    // rows). A row past the chain's end (the field changed since the drawing) gives the
+    // chain's last object with keepLast, else 0.
+    vb::Integer objectOfRow(int row, bool& riverRow, bool keepLast) const;
 
     QPointer<planetscreen::LocationWindow> window_;
     int iRestTicks_ = 0;

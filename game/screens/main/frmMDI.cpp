@@ -14,6 +14,7 @@
 #include "game/screens/main/frmSpace.h"
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
+#include "game/startup/pictureFiles.h"
 #include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
 #include "game/world/clsEconomy.h"
@@ -26,7 +27,7 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QLinearGradient>
+#include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
@@ -66,13 +67,13 @@ private:
     std::function<void()> onClose_;
 };
 
-// The frame's background: a deep-space gradient with a faint horizon.
+// The window's fixed picture, drawn from its top left corner; without it the frame
+// stays plain.
 QBrush background() {
-    QLinearGradient g(0, 0, 0, 1400);
-    g.setColorAt(0.0, QColor(8, 10, 30));
-    g.setColorAt(0.6, QColor(20, 28, 70));
-    g.setColorAt(1.0, QColor(70, 40, 60));
-    return QBrush(g);
+    const QImage picture(vb::NativePath(vb::ProgramFolder() + MainWindowPictureFile()));
+    if (picture.isNull())
+        return QBrush(QColor(8, 10, 30));
+    return QBrush(picture);
 }
 
 } // namespace

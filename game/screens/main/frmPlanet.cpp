@@ -1,5 +1,7 @@
 #include "game/screens/main/frmPlanet.h"
 
+#include "controls/support/brimlet/BrimletProxy.h"
+#include "controls/support/tavenne/TavenneProxy.h"
 #include "game/rules/aiScreen.h"
 #include "game/rules/buildOrder.h"
 #include "game/rules/combat.h"
@@ -133,8 +135,13 @@ public:
         if (site && sink)
             site->Unadvise(sink.get());
         site.reset();
+        ih.reset();
+        ms.reset();
     }
     std::shared_ptr<com::ControlSite> site;
+    // A pointer help and a matrix pop-up placed on the screen; the screen calls neither.
+    std::shared_ptr<com::ControlSite> ih;
+    std::shared_ptr<com::ControlSite> ms;
     std::unique_ptr<com::CallbackSink> sink;
     QWidget* mapHost = nullptr;
 
@@ -344,6 +351,14 @@ QWidget* frmPlanetForm::createWidget() {
     pics->addWidget(picActualColor);
     pics->addWidget(picAction);
     pics->addStretch();
+    w->ih = com::CreateControl(QString::fromLatin1(BrimletProxy::progId), w);
+    if (QWidget* ih = w->ih->widget())
+        ih->setObjectName(QStringLiteral("ih"));
+    w->ms = com::CreateControl(QString::fromLatin1(TavenneProxy::progId), panel);
+    if (QWidget* ms = w->ms->widget()) {
+        ms->setObjectName(QStringLiteral("ms"));
+        pics->addWidget(ms);
+    }
     pl->addLayout(pics);
 
     auto* lblInfo = new QLabel(panel);
@@ -624,6 +639,10 @@ void frmPlanetForm::pvnPlanet_MouseClick(int Button, int, int XPixel, int YPixel
     const QString callText = QStringLiteral(
         "frmPlanet.pvnPlanet_MouseClick(ByVal Button As Variant, ByVal Shift As Variant, ByVal XPixel As "
         "Variant, ByVal YPixel As Variant, ByVal XField As Variant, ByVal YField As Variant):");
+    // A press on a navigation bar or beside a small map is no field: its "field" only
+    // tells the edge, so it selects, moves and fires nothing.
+    if (XPixel == -1 || YPixel == -1)
+        return;
     iKlickX = XField + 1;
     iKlickY = YField + 1;
     if (Button == 1 || Button == 2)
@@ -647,7 +666,7 @@ void frmPlanetForm::pvnPlanet_MouseClick(int Button, int, int XPixel, int YPixel
             }
         }
     }
-    if (Button == 2 && XPixel != -1 && YPixel != -1) {
+    if (Button == 2) {
         iOrtScroll = 0;
         frmLocation->OrtElementeDarstellen(iKlickX, iKlickY, iAktuellerOrt, iOrtAnzahl);
     }

@@ -374,13 +374,14 @@ void frmSpaceForm::picAll_MouseDown(int Button, int, double X, double Y) {
     const double gy = (Y - iSpaceScrollY) / sngSpaceZoom;
     if (Button != 1)
         return;
-    int count = 0;
-    // At most ten planets are collected under one click; further ones are left out.
-    for (int i = 1; i <= iPlanetenAnzahl && count < static_cast<int>(aiPlanetCandidate_.size()); ++i) {
+    // Every planet under the click is offered, however many lie there.
+    aiPlanetCandidate_.clear();
+    for (int i = 1; i <= iPlanetenAnzahl; ++i) {
         const IntegerPunkt p = Cosmos->ipAllOrt(i);
         if (std::abs(gx - 500 - p.X) < 200 && std::abs(gy - 500 - p.Y) < 200)
-            aiPlanetCandidate_[static_cast<size_t>(count++)] = i;
+            aiPlanetCandidate_.push_back(i);
     }
+    const int count = static_cast<int>(aiPlanetCandidate_.size());
     if (count > 1) {
         frmChoiceForm& dialog = frmAuswahl();
         dialog.lstChoice()->clear();

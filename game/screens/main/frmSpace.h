@@ -5,13 +5,13 @@
 // planet in the picture). Resting the pointer on a planet names it through the
 // pointer help sh. The window measures in twips.
 #include "game/screens/main/form.h"
-#include "game/world/spaceDisplay.h"
+#include "game/screens/main/spaceDisplay.h"
 
 #include <QPointer>
 #include <QPointF>
-#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BrimletProxy;
 class frmChoiceForm;
@@ -79,7 +79,7 @@ private:
     std::shared_ptr<com::ControlSite> shSite_;
     std::unique_ptr<BrimletProxy> sh_;
     std::unique_ptr<frmChoiceForm> frmAuswahl_;
-    std::array<int, 10> aiPlanetCandidate_{};
+    std::vector<int> aiPlanetCandidate_; // the planets under the last click
     int iIndicatorTicks_ = 0;
     QPointF indicatorAt_;
 };

@@ -11,8 +11,11 @@
 #include "platform/win/window.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -222,6 +225,31 @@ TEST_F(CorviskHost, ShareScreenUse) {
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title,
               "Error in Corvisk.Public Sub SetLegendLabel(lIndex As Long, sGraphName As String)");
+}
+
+// The legend's texts and check boxes fit the boxes the layout gives them, at the
+// control's size and at a lower one.
+TEST_F(CorviskHost, LegendTextsAndBoxesFitTheirPlaces) {
+    for (int i = 0; i < 10; ++i) {
+        cv.SetLegendLabel(i, QStringLiteral("Series %1").arg(i + 1));
+        cv.SetSeries(i, doubles({1, 2}));
+    }
+    for (const QSize size : {QSize(600, 400), QSize(900, 250)}) {
+        site->widget()->resize(size);
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            const auto* lbl = child<QLabel>(QStringLiteral("lbl%1").arg(i));
+            const QFontMetrics fm(lbl->font());
+            EXPECT_LE(fm.horizontalAdvance(lbl->text()), lbl->width());
+            EXPECT_LE(fm.height(), lbl->height());
+            auto* box = child<QCheckBox>(QStringLiteral("chk%1").arg(i));
+            QStyleOptionButton option;
+            option.initFrom(box);
+            EXPECT_TRUE(box->rect().contains(
+                box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)));
+        }
+    }
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_F(CorviskHost, WindowAndNavigationThroughTheHost) {

@@ -4,6 +4,7 @@
 #include "game/startup/codes.h"
 #include "game/startup/modMain.h"
 #include "game/startup/pictureFiles.h"
+#include "game/world/clsNamesList.h"
 #include "platform/files/seqfile.h"
 
 #include <QApplication>
@@ -106,5 +107,14 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Reads the eleven name lists of the program folder into the game's lists.
+inline void LoadNameLists() {
+    using namespace modMain;
+    for (int i = 0; i < iNameListCount; ++i) {
+        NameLists(i) = std::make_shared<clsNamesList>();
+        NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
+    }
+}
 
 } // namespace gametest

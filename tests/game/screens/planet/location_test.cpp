@@ -92,7 +92,8 @@ TEST_F(LocationViewTest, NameLabelAfterRest) {
     EXPECT_FALSE(frmLocation->picTextOrt()->isHidden());
     EXPECT_EQ(frmLocation->picTextOrt()->text(), sTypeNames(100 + otSoldier));
     EXPECT_EQ(iIndexOrt, mine);
-    EXPECT_EQ(frmLocation->picTextOrt()->y(), 40 - 12);
+    // Clear of the pointer: its lower edge 12 pixels above it.
+    EXPECT_EQ(frmLocation->picTextOrt()->geometry().bottom() + 1, 40 - 12);
 
     frmLocation->picOrt1_MouseMove(10); // the terrain row
     frmLocation->tmr_Timer();
@@ -101,6 +102,7 @@ TEST_F(LocationViewTest, NameLabelAfterRest) {
         frmLocation->tmr_Timer();
     EXPECT_EQ(frmLocation->picTextOrt()->text(), sTypeNames(50 + tcGreeneryLand));
     EXPECT_EQ(iIndexOrt, 0);
+    EXPECT_GT(frmLocation->picTextOrt()->y(), 10); // no room above: below the pointer
     // The pointer over the planet screen: the label goes.
     frmPlanet->Form_MouseMove();
     frmLocation->tmr_Timer();

@@ -267,7 +267,7 @@ TEST_F(SpaceScreen, PlanetsCloseTogetherAreOfferedForChoice) {
 }
 
 TEST_F(SpaceScreen, CancelledChoiceAndCrowdedClicksKeepTheOverview) {
-    // Eleven planets under one click: the first ten are offered, nothing fails.
+    // Eleven planets under one click: all of them are offered.
     std::vector<PlanetSpec> planets;
     for (int i = 0; i < 11; ++i)
         planets.push_back({2000 + 10 * i, 2000});
@@ -279,7 +279,7 @@ TEST_F(SpaceScreen, CancelledChoiceAndCrowdedClicksKeepTheOverview) {
         d.cmdCancel()->click();
     });
     press(2550, 2500);
-    EXPECT_EQ(offered, 10);
+    EXPECT_EQ(offered, 11);
     EXPECT_EQ(iAktuellerOrt, 1);
     EXPECT_TRUE(spaceLoaded());
     EXPECT_FALSE(planetLoaded());

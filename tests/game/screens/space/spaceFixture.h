@@ -9,7 +9,7 @@
 #include "game/world/clsEconomy.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/clsSpace.h"
-#include "game/world/spaceDisplay.h"
+#include "game/screens/main/spaceDisplay.h"
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"

@@ -1,4 +1,4 @@
-#include "game/world/spaceDisplay.h"
+#include "game/screens/main/spaceDisplay.h"
 #include "controls/support/brimlet/BrimletProxy.h"
 #include "game/screens/main/frmSpace.h"
 #include "game/startup/globals.h"

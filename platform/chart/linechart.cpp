@@ -370,6 +370,9 @@ void LineChart::sync() {
     int labelWidth = 1;
     for (const QString& l : labels_)
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(l) + 30);
+    // The last label sits on the last point, near the right edge: leave room for its
+    // right half so the chart does not shorten it.
+    chart_->setMargins(QMargins(2, 2, 2 + (labelWidth - 30) / 2, 2));
     const int plotWidth = std::max(
         1, chart_->plotArea().width() > 0 ? static_cast<int>(chart_->plotArea().width()) : width() - 80);
     const int every = std::max(1, (rows_ * labelWidth + plotWidth - 1) / plotWidth);

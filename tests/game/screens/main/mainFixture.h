@@ -8,12 +8,15 @@
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
 #include "game/world/clsEconomy.h"
+#include "game/world/clsNamesList.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/clsSpace.h"
+#include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
 #include "tests/game/support/gameTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -78,6 +81,36 @@ protected:
 
 private:
     QString cwd_;
+};
+
+// A new game of one planet and two nebulae, as the settings make it, with the
+// main window loaded and colour 1 current.
+class Screens : public MainTest {
+protected:
+    void SetUp() override {
+        using namespace modMain;
+        MainTest::SetUp();
+        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
+        folder->writeNameLists();
+        LoadGlobalPictureSources();
+        for (int i = 0; i < iNameListCount; ++i) {
+            NameLists(i) = std::make_shared<clsNamesList>();
+            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
+        }
+        iPlanetenAnzahl = 1;
+        iErsterOrbit = 2;
+        // The same world on every run: the generators mix the clock into the seed.
+        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
+        vb::SetRndState(777);
+        NewGame(vb::Integer(2), vb::Integer(1));
+        GamebDusk();
+        iAktuelleFarbe = 1;
+        frmMDI->widget();
+    }
+    void TearDown() override {
+        vb::ClearFixedNow();
+        MainTest::TearDown();
+    }
 };
 
 } // namespace maintest

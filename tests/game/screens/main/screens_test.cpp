@@ -3,47 +3,15 @@
 #include "game/screens/main/frmLocation.h"
 #include "game/screens/main/frmPlanet.h"
 #include "game/screens/main/frmSpace.h"
-#include "game/world/clsNamesList.h"
-#include "platform/com/registry.h"
-#include "platform/files/seqfile.h"
-#include "platform/vb/runtime.h"
 #include "tests/game/screens/main/mainFixture.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QTimer>
 
 using namespace modMain;
 
 namespace maintest {
 namespace {
-
-class Screens : public MainTest {
-protected:
-    void SetUp() override {
-        MainTest::SetUp();
-        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
-        folder->writeNameLists();
-        LoadGlobalPictureSources();
-        for (int i = 0; i < iNameListCount; ++i) {
-            NameLists(i) = std::make_shared<clsNamesList>();
-            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
-        }
-        iPlanetenAnzahl = 1;
-        iErsterOrbit = 2;
-        // The same world on every run: the generators mix the clock into the seed.
-        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
-        vb::SetRndState(777);
-        NewGame(vb::Integer(2), vb::Integer(1));
-        GamebDusk();
-        iAktuelleFarbe = 1;
-        frmMDI->widget();
-    }
-    void TearDown() override {
-        vb::ClearFixedNow();
-        MainTest::TearDown();
-    }
-};
 
 TEST_F(Screens, MapSilentAndCosmos) {
     frmMDI->menuItem("karte")->trigger();

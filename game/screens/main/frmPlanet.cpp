@@ -27,6 +27,7 @@
 #include "platform/com/events.h"
 #include "platform/com/registry.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
 #include "platform/win/window.h"
@@ -235,6 +236,7 @@ public:
     void UnloadLocation() override { frmLocation->Unload(); }
     void ShowPlanet() override { frmPlanet->Show(); }
     void ShowLocation() override { frmLocation->Show(); }
+    void Refresh() override { ui::RepaintWindows(); }
 };
 
 class ScreenSeams {

@@ -2,7 +2,9 @@
 // Drives the game's screens as a player does: mouse clicks delivered through the
 // application, the close box of a window, and the dialogs a modal show opens, which
 // are acted on from inside their own event loop.
+#include "controls/pelvane/PelvaneProxy.h"
 #include "game/screens/main/form.h"
+#include "game/screens/main/frmPlanet.h"
 #include "game/startup/globals.h"
 #include "game/world/clsEconomy.h"
 #include "game/world/clsPlanet.h"
@@ -28,6 +30,15 @@ inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPointF a
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
+}
+
+// A left click on the middle of field f of the planet map, as the map shows it after
+// loading (scrolled to its top left corner).
+inline void ClickMapField(QPoint f) {
+    const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
+    const double nav = pvn.lNavBarPixelWidth(), zoom = pvn.lSizePerCent() / 100.0;
+    Click(frmPlanet->control("pvnPlanet"), Qt::LeftButton,
+          QPointF(nav + (32 * (f.x() - 1) + 16) * zoom, nav + (32 * (f.y() - 1) + 16) * zoom));
 }
 
 // The window a form stands in: its sub-window of the main window, or its own.

@@ -5,6 +5,7 @@
 #include "game/screens/main/frmPlanet.h"
 #include "game/screens/main/frmSpace.h"
 #include "tests/game/screens/main/mainFixture.h"
+#include "tests/game/support/screenDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,24 +18,13 @@ using namespace modMain;
 namespace maintest {
 namespace {
 
-void leftClick(QWidget* w) {
-    const QPointF at = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
-
 struct Screen {
     const char* menu;
     QWidget* (*picture)();
 };
 
 TEST_F(Screens, TheColourPictureEndsTheTurnOnceFromEachScreen) {
-    kinds({0, 3, 9, 9, 9, 9, 9});
-    bDisplay = true;
-    frmMDI->window()->show();
+    humanAgainstComputer();
     const Screen screens[] = {
         {"karte", [] { return frmPlanet->control("picActualColor"); }},
         {"all", [] { return frmSpace->picActualColor(); }},
@@ -46,7 +36,7 @@ TEST_F(Screens, TheColourPictureEndsTheTurnOnceFromEachScreen) {
         QPointer<QWidget> picture = s.picture();
         ASSERT_FALSE(picture.isNull());
         const int round = iRunde;
-        leftClick(picture);
+        gametest::Click(picture);
         EXPECT_EQ(iRunde, round + 1);
         EXPECT_EQ(iAktuelleFarbe, 1);
         EXPECT_TRUE(bHumanTurn);

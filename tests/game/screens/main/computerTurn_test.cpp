@@ -23,9 +23,7 @@ public:
 };
 
 TEST_F(Screens, TheWindowRepaintsBetweenTheComputersMoves) {
-    kinds({0, 3, 9, 9, 9, 9, 9});
-    bDisplay = true;
-    frmMDI->window()->show();
+    humanAgainstComputer();
     frmMDI->menuItem("karte")->trigger();
     PaintsDuringComputerTurn counter;
     qApp->installEventFilter(&counter);

@@ -4,6 +4,7 @@
 #include "game/screens/main/form.h"
 #include "game/startup/modMain.h"
 #include "tests/game/support/gameTestSupport.h"
+#include "tests/game/support/screenDriver.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,15 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void leftClick(QWidget* w) {
-    const QPointF at = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
 
 class Forms : public ::testing::Test {
 protected:
@@ -93,7 +85,7 @@ TEST_F(Forms, AWindowOutlivesItsOwnRunningHandlerAndNoLonger) {
         }
         firstAliveInHandler = !first.isNull() && first->isHidden();
     });
-    leftClick(button);
+    gametest::Click(button);
     EXPECT_TRUE(firstAliveInHandler); // hidden, and kept for the running handler
     EXPECT_EQ(windowsAlive, 0);       // the others went at once
     EXPECT_TRUE(first.isNull());      // and the first once the click was done

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -110,6 +111,15 @@ protected:
     void TearDown() override {
         vb::ClearFixedNow();
         MainTest::TearDown();
+    }
+    // Colour 1 a human against the computer colour 2, the computer's moves shown,
+    // every colour with `money` Trade Coins, and the main window on the screen.
+    void humanAgainstComputer(int money = 500) {
+        kinds({0, 3, 9, 9, 9, 9, 9});
+        modMain::bDisplay = true;
+        for (int c = 1; c <= modMain::iColourCount; ++c)
+            modMain::lMoney(c - 1) = money;
+        frmMDI->window()->show();
     }
 };
 

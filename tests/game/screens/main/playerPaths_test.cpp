@@ -1,6 +1,5 @@
 // The modal screens as the player reaches them inside the main window: their close
 // box is a cancel, and the commands of a colour wait while no colour is current.
-#include "controls/pelvane/PelvaneProxy.h"
 #include "game/screens/economy/cityScreen.h"
 #include "game/screens/economy/frmBank.h"
 #include "game/screens/economy/frmCargo.h"
@@ -42,21 +41,13 @@ class PlayerPaths : public Screens {
 protected:
     void SetUp() override {
         Screens::SetUp();
-        kinds({0, 3, 9, 9, 9, 9, 9});
-        bDisplay = true;
-        for (int c = 1; c <= iColourCount; ++c)
-            lMoney(c - 1) = 500;
-        frmMDI->window()->show();
+        humanAgainstComputer();
         frmMDI->menuItem("karte")->trigger();
     }
 
-    // A left click on the middle of field f of the map, as the map shows it after
-    // loading (scrolled to its top left corner).
+    // A left click on field f of the map: the location view shows it.
     void showField(QPoint f) {
-        const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
-        const double nav = pvn.lNavBarPixelWidth(), zoom = pvn.lSizePerCent() / 100.0;
-        Click(frmPlanet->control("pvnPlanet"), Qt::LeftButton,
-              QPointF(nav + (32 * (f.x() - 1) + 16) * zoom, nav + (32 * (f.y() - 1) + 16) * zoom));
+        gametest::ClickMapField(f);
         ASSERT_EQ(QPoint(iKlickX, iKlickY), f);
     }
     // Places a record on the clicked field f of the current location.

@@ -3,7 +3,6 @@
 // entry is clicked, the modal screens are answered from inside their own loops, and
 // nothing may fail on the way (in the sanitizer build: nothing used after it was
 // freed).
-#include "controls/pelvane/PelvaneProxy.h"
 #include "game/screens/economy/frmShares.h"
 #include "game/screens/main/colourIndicator.h"
 #include "game/screens/main/frmAbout.h"
@@ -118,12 +117,8 @@ class Walk : public Screens {
 protected:
     void SetUp() override {
         Screens::SetUp();
-        kinds({0, 3, 9, 9, 9, 9, 9});
-        bDisplay = true;
-        for (int c = 1; c <= iColourCount; ++c)
-            lMoney(c - 1) = 900;
+        humanAgainstComputer(900);
         QDir().mkpath(folder->file(QStringLiteral("\\Saves")));
-        frmMDI->window()->show();
         modals.emplace();
     }
     void TearDown() override {
@@ -135,14 +130,9 @@ protected:
         if (!frmPlanet.exists() || !frmPlanet->isLoaded())
             frmMDI->menuItem("karte")->trigger();
     }
-    // A left click on the middle of field f of the map, as the map shows it after
-    // loading.
     void showField(QPoint f) {
         openPlanet();
-        const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
-        const double nav = pvn.lNavBarPixelWidth(), zoom = pvn.lSizePerCent() / 100.0;
-        Click(frmPlanet->control("pvnPlanet"), Qt::LeftButton,
-              QPointF(nav + (32 * (f.x() - 1) + 16) * zoom, nav + (32 * (f.y() - 1) + 16) * zoom));
+        gametest::ClickMapField(f);
     }
     // Clicks every row of the location view that shows field f, with the left button
     // and twice with the right one (each way out of the screen it opens is taken).

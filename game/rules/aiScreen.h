@@ -25,6 +25,9 @@ public:
     // frmPlanet.Show / frmLocation.Show (not modal), built for iAktuellerOrt.
     virtual void ShowPlanet() {}
     virtual void ShowLocation() {}
+    // Lets the windows repaint between two of the computer's moves, as they do
+    // between a human's.
+    virtual void Refresh() {}
 };
 
 // The screen the turn talks to; nullptr puts the plain one back.

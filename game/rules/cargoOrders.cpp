@@ -265,6 +265,9 @@ void CheckIfCargo() {
 
     if (O.byteTyp > byteLastPerson && capacity(O.byteTyp) > 0) {
         frmCargo->Show(forms::vbModal);
+        // Its close box is a cancel: the choice of an earlier showing stays unused.
+        if (frmCargo->closedByCloseBox())
+            return;
         if (frmCargo->bOneUnit)
             unloadOneUnit(*planet, O);
         else
@@ -274,7 +277,7 @@ void CheckIfCargo() {
     if (O.byteTyp == otTradeStation) {
         showOverHiddenScreens(*frmTradeStation);
         const std::shared_ptr<clssTradeStations> station = stationOf(*planet, iIndexOrt);
-        if (!station)
+        if (!station || frmTradeStation->closedByCloseBox())
             return;
         tsAktuell = station;
         if (frmTradeStation->bOneUnit)

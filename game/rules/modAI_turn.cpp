@@ -158,6 +158,7 @@ void showScreens() {
     if (bDisplay) {
         aiScreen().ShowPlanet();
         aiScreen().ShowLocation();
+        aiScreen().Refresh();
     }
 }
 

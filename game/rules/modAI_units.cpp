@@ -45,6 +45,13 @@ bool isPerson(int type) {
     return type >= 1 && type <= byteLastPerson;
 }
 
+// Selects unit u for its next order; what the moves so far changed is shown first.
+void select(int u) {
+    if (bDisplay)
+        aiScreen().Refresh();
+    iIndexAktuell = u;
+}
+
 } // namespace
 
 void AITerraforming(AITurn& turn) {
@@ -54,16 +61,16 @@ void AITerraforming(AITurn& turn) {
         const int type = here().mmPlanetobjekte(u).byteTyp;
         if (type == otTools) {
             if (drawUpTo(3) == 1) {
-                iIndexAktuell = u;
+                select(u);
                 modAnalysis::PerformTerraforming(modAnalysis::iKeyFortress);
             }
         } else if (type == otSettler) {
             const int r = drawUpTo(10);
             if (r == 1 || r == 2) {
-                iIndexAktuell = u;
+                select(u);
                 modAnalysis::PerformTerraforming(modAnalysis::iKeyStreet);
             } else if (r >= 8) {
-                iIndexAktuell = u;
+                select(u);
                 modAnalysis::PerformTerraforming(modAnalysis::iKeyTerraform);
             }
         }
@@ -80,10 +87,10 @@ void AILandAndLaunch(AITurn& turn) {
             continue;
         const int r = drawUpTo(10);
         if (r == 1) {
-            iIndexAktuell = u;
+            select(u);
             modAnalysis::LandCmd();
         } else if (r >= 7) {
-            iIndexAktuell = u;
+            select(u);
             modAnalysis::StartCmd();
         }
         if (iAktuellerOrt != ort) {
@@ -110,10 +117,10 @@ void AIFounding(AITurn& turn) {
             continue;
         const int r = drawUpTo(10);
         if (r == 1) {
-            iIndexAktuell = u;
+            select(u);
             modAnalysis::BuildCmd(bDisplay, true, false);
         } else if (r == 2) {
-            iIndexAktuell = u;
+            select(u);
             modAnalysis::BuildCmd(bDisplay, false, false);
         }
     }
@@ -199,7 +206,7 @@ void AIRangedAttacks(AITurn& turn) {
         const int u = entryIndex(j, colour);
         if (here().mmPlanetobjekte(u).byteTyp == 0)
             continue;
-        iIndexAktuell = u;
+        select(u);
         if (!turn.radar)
             turn.radar = std::make_shared<clsRadar>();
         turn.radar->GetFromIIndexAktuell();
@@ -237,7 +244,7 @@ void AIMovement(AITurn& turn) {
             const int dx = m.iReserve1 - m.iPosX;
             const int dy = m.iReserve2 - m.iPosY;
             if (std::abs(dx) >= 2 || std::abs(dy) >= 2) {
-                iIndexAktuell = u;
+                select(u);
                 modAnalysis::Bewegung(5 + vb::Sgn(dx) + 3 * vb::Sgn(dy), bDisplay);
                 // A step re-places the record under the same index, which clears
                 // its target: the unit keeps travelling to the same field.

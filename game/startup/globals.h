@@ -135,6 +135,11 @@ inline auto& lMoney = g_gameState.lMoney;
 inline auto& bytePlayerKind = g_gameState.bytePlayerKind;
 inline auto& iRelation = g_gameState.iRelation;
 inline vb::Integer& iAktuelleFarbe = g_gameState.iAktuelleFarbe;
+// True while a colour 1 to 7 is current: a game without a hot-seat colour has none
+// until its first next-turn command, and what a colour does waits until then.
+inline bool bColourCurrent() {
+    return iAktuelleFarbe >= 1 && iAktuelleFarbe <= iColourCount;
+}
 inline vb::Integer& iRunde = g_gameState.iRunde;
 inline vb::Integer& iAktuellerOrt = g_gameState.iAktuellerOrt;
 inline vb::Integer& iOrtAnzahl = g_gameState.iOrtAnzahl;

@@ -1,4 +1,5 @@
 #include "platform/ui/services.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,6 +58,8 @@ public:
         return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
     }
     void sleep(int milliseconds) override {
+        // The pause shows what came before it.
+        RepaintWindows();
         if (milliseconds > 0)
             QThread::msleep(static_cast<unsigned long>(milliseconds));
     }

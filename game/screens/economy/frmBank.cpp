@@ -130,6 +130,9 @@ void frmBankForm::ActivateForm() {
 }
 
 void frmBankForm::cmdSell_Click() {
+    // Nobody trades while no colour is current.
+    if (!bColourCurrent())
+        return;
     const int p = Economy->iIndexBankLading;
     const int me = iAktuelleFarbe;
     std::array<vb::Long, 8> n{};

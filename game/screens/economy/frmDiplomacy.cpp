@@ -140,7 +140,7 @@ void frmDiplomacyForm::flg_Click() {
     if (c == 0 || r == 0 || c == r)
         return;
     const int shown = int(vb::Val(g->textMatrix(c, r)));
-    if (shown == kNoRelation)
+    if (shown == kNoRelation || !bColourCurrent())
         return;
     const int payer = iAktuelleFarbe - 1;
     if (lMoney(payer) <= kDebtLimit) {

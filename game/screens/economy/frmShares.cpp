@@ -18,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -72,24 +71,6 @@ QPixmap TwoCoins() {
     return pm;
 }
 
-// The sub-window's close box unloads the screen (after the close event is done).
-class CloseToUnload : public QObject {
-public:
-    CloseToUnload(QObject* parent, std::function<void()> unload)
-        : QObject(parent), unload_(std::move(unload)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Close) {
-            e->ignore();
-            QTimer::singleShot(0, this, [f = unload_] { vb::Guard(f); });
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> unload_;
-};
-
 } // namespace
 
 int frmSharesForm::SeriesOfColour(int c) {
@@ -142,7 +123,6 @@ QWidget* frmSharesForm::createWidget() {
         QMdiSubWindow* sub = frmMDI->mdiArea()->addSubWindow(
             w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
         sub->setObjectName(QStringLiteral("frmSharesWindow"));
-        sub->installEventFilter(new CloseToUnload(sub, [this] { Unload(); }));
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
                          [this](Qt::WindowStates before, Qt::WindowStates now) {
                              if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
@@ -166,10 +146,6 @@ void frmSharesForm::formLoad() {
 void frmSharesForm::formUnload() {
     bSharesShown = false;
     giShares_.reset();
-    // The sub-window of the main window goes with the screen (and takes it along).
-    if (isLoaded())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget()->parentWidget()))
-            delete sub;
     cmdCredits_.fill(nullptr);
     picActualColor_ = nullptr;
 }

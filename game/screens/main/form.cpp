@@ -1,8 +1,11 @@
 #include "game/screens/main/form.h"
+#include "platform/ui/application.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <vector>
 
 namespace forms {
@@ -30,20 +33,61 @@ private:
 
 } // namespace
 
+// Hands the window's close box to its form.
+class CloseBoxFilter : public QObject {
+public:
+    CloseBoxFilter(QWidget* frame, std::function<bool(QEvent*)> onClose)
+        : QObject(frame), onClose_(std::move(onClose)) {
+        frame->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close || !onClose_)
+            return false;
+        return onClose_(e);
+    }
+    // The form is done with this window (it was unloaded).
+    void detach() { onClose_ = nullptr; }
+
+private:
+    std::function<bool(QEvent*)> onClose_;
+};
+
 Form::~Form() {
     // A default instance may outlive the application object (it is released with the
     // program's statics); a window can no longer be destroyed then, and the process is
     // ending anyway.
     if (QCoreApplication::instance())
-        delete widget_.data();
+        delete frame();
+}
+
+QWidget* Form::frame() const {
+    QWidget* w = widget_.data();
+    if (!w || qobject_cast<QMdiSubWindow*>(w))
+        return w;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        return sub;
+    return w;
 }
 
 QWidget* Form::widget() {
     if (widget_.isNull()) {
         widget_ = createWidget();
+        if (!handlesCloseBox())
+            closeBoxFilter_ = new CloseBoxFilter(frame(), [this](QEvent* e) { return closeBox(e); });
         formLoad();
     }
     return widget_.data();
+}
+
+bool Form::closeBox(QEvent* close) {
+    // A modal show ends as a cancel: the window hides and the show returns.
+    if (modal_) {
+        closedByCloseBox_ = true;
+        return false;
+    }
+    close->ignore();
+    Unload();
+    return true;
 }
 
 void Form::Show(ShowMode mode) {
@@ -52,13 +96,17 @@ void Form::Show(ShowMode mode) {
         w->show();
         return;
     }
+    closedByCloseBox_ = false;
     w->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     QPointer<QObject> watcher = new HideWatcher(w, &loop);
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const bool wasModal = modal_;
+    modal_ = true;
     w->show();
     if (w->isVisible())
         loop.exec();
+    modal_ = wasModal;
     delete watcher.data();
 }
 
@@ -71,8 +119,18 @@ void Form::Unload() {
     if (widget_.isNull())
         return;
     formUnload();
-    delete widget_.data();
+    QWidget* outer = frame();
+    if (!outer)
+        return;
     widget_.clear();
+    if (closeBoxFilter_)
+        static_cast<CloseBoxFilter*>(closeBoxFilter_.data())->detach();
+    closeBoxFilter_.clear();
+    // A window waiting for its handlers gets no more ticks.
+    for (QTimer* t : outer->findChildren<QTimer*>())
+        t->stop();
+    outer->hide();
+    ui::DestroyOutsideHandlers(outer);
 }
 
 void ReleaseAllDefaultInstances() {

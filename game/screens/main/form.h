@@ -3,7 +3,8 @@
 // form's own name (frmCargo, frmMDI, ...) and created on first use. A form object
 // keeps its public variables; its window (the "loaded" screen) is built only when it
 // is loaded or shown, so reading a public variable never builds a screen. Unloading
-// destroys the window and keeps the variables; releasing the default instance
+// takes the window off the screen at once and destroys it as soon as none of its own
+// handlers runs any more; the variables stay. Releasing the default instance
 // destroys both.
 #include <QPointer>
 #include <QWidget>
@@ -27,17 +28,36 @@ public:
     // Shows the window; a modal show returns when the window is hidden again.
     void Show(ShowMode mode = vbModeless);
     void Hide();
-    // Unload: runs the unload handler and destroys the window. Nothing when not loaded.
+    // Unload: runs the unload handler and takes the window away. Nothing when not
+    // loaded. The window is destroyed at once, or, when the call comes from one of
+    // the window's own handlers (a click that ends the turn may unload the screen it
+    // came from), as soon as that handler has returned; a window loaded afterwards is
+    // a new one.
     void Unload();
+    // True when the last modal show ended by the window's close box. That is a
+    // cancel: the caller changes nothing.
+    bool closedByCloseBox() const { return closedByCloseBox_; }
 
 protected:
-    // Builds the window (with no parent; a form placed in the main window reparents it).
+    // Builds the window (with no parent; a form placed in the main window puts it in
+    // a sub-window of the main window's area).
     virtual QWidget* createWidget() = 0;
     virtual void formLoad() {}
     virtual void formUnload() {}
+    // The close box of a form's window unloads a modeless form and cancels a modal
+    // show. A form that answers its close box itself says so here.
+    virtual bool handlesCloseBox() const { return false; }
 
 private:
+    // The outermost widget of the loaded form: its sub-window in the main window, or
+    // its own window.
+    QWidget* frame() const;
+    bool closeBox(QEvent* close);
+
     QPointer<QWidget> widget_;
+    QPointer<QObject> closeBoxFilter_;
+    bool modal_ = false;
+    bool closedByCloseBox_ = false;
 };
 
 // Releases every default instance (used when the whole game state is reset).

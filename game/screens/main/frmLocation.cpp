@@ -164,10 +164,8 @@ QWidget* frmLocationForm::createWidget() {
         QMdiSubWindow* sub = frmMDI->mdiArea()->addSubWindow(w);
         sub->setObjectName(QStringLiteral("frmLocationWindow"));
         sub->setWindowTitle(QStringLiteral("Location Info"));
-        UnloadOnClose(sub, [] { frmLocation->Unload(); });
         return sub;
     }
-    UnloadOnClose(w, [] { frmLocation->Unload(); });
     return w;
 }
 

@@ -87,8 +87,7 @@ void frmMDIForm::setCaption(const QString& caption) {
 void frmMDIForm::DisplayIRunde() {
     Trace(kForm, QStringLiteral("DisplayIRunde()"));
     // Without a hot-seat colour the current colour may be 0: no money to show.
-    const int colour = iAktuelleFarbe;
-    const int money = colour >= 1 && colour <= 7 ? lMoney(colour - 1).value() : 0;
+    const int money = bColourCurrent() ? lMoney(iAktuelleFarbe - 1).value() : 0;
     setCaption(vb::Left(caption_, kDesignCaption.size()) + QStringLiteral(" Round ") +
                QString::number(iRunde.value()) + QStringLiteral("| Trade: ") + QString::number(money));
 }
@@ -405,12 +404,16 @@ void frmMDIForm::StockExchange_Click() {
 }
 
 void frmMDIForm::SellShares_Click() {
+    if (!bColourCurrent())
+        return;
     if (Economy)
         Economy->iIndexBankLading = iAktuelleFarbe;
     frmBank->Show(forms::vbModal);
 }
 
 void frmMDIForm::BuyShares_Click() {
+    if (!bColourCurrent())
+        return;
     if (Economy)
         Economy->iIndexBankLading = 8;
     frmBank->Show(forms::vbModal);

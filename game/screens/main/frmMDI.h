@@ -58,6 +58,8 @@ protected:
     QWidget* createWidget() override;
     void formLoad() override;
     void formUnload() override;
+    // Closing the main window runs its unload and terminate events and ends the run.
+    bool handlesCloseBox() const override { return true; }
 
 private:
     void syncCheckMarks();

@@ -29,6 +29,7 @@
 #include "platform/com/events.h"
 #include "platform/com/registry.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
 #include "platform/win/window.h"
@@ -99,29 +100,6 @@ int KeyCodeOf(const QKeyEvent* e) {
     default:
         return 0;
     }
-}
-
-namespace {
-class CloseWatcher : public QObject {
-public:
-    CloseWatcher(QWidget* w, std::function<void()> unload) : QObject(w), unload_(std::move(unload)) {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::Close)
-            return false;
-        e->ignore();
-        QTimer::singleShot(0, qApp, [unload = unload_] { vb::Guard(unload); });
-        return true;
-    }
-
-private:
-    std::function<void()> unload_;
-};
-} // namespace
-
-void UnloadOnClose(QWidget* window, std::function<void()> unload) {
-    new CloseWatcher(window, std::move(unload));
 }
 
 // The window content of the planet screen: the map on the left, the panel on the right.
@@ -265,6 +243,7 @@ public:
     void UnloadLocation() override { frmLocation->Unload(); }
     void ShowPlanet() override { frmPlanet->Show(); }
     void ShowLocation() override { frmLocation->Show(); }
+    void Refresh() override { ui::RepaintWindows(); }
 };
 
 class ScreenSeams {
@@ -474,20 +453,9 @@ QWidget* frmPlanetForm::createWidget() {
         QMdiSubWindow* sub = frmMDI->mdiArea()->addSubWindow(w);
         sub->setObjectName(QStringLiteral("frmPlanetWindow"));
         sub->resize(sub->sizeHint());
-        UnloadOnClose(sub, [] { frmPlanet->Unload(); });
         return sub;
     }
-    // A window of its own: the content sits in a shell, so that unloading can let the
-    // content finish its running handler.
-    auto* shell = new QWidget;
-    shell->setObjectName(QStringLiteral("frmPlanetWindow"));
-    auto* sl = new QVBoxLayout(shell);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->addWidget(w);
-    shell->setFocusProxy(w);
-    shell->resize(712, 540);
-    UnloadOnClose(shell, [] { frmPlanet->Unload(); });
-    return shell;
+    return w;
 }
 
 void frmPlanetForm::formLoad() {
@@ -580,17 +548,6 @@ void frmPlanetForm::formUnload() {
     if (frmLocation.exists())
         frmLocation->Hide();
     pvn_.reset();
-    // The content may be running one of its own handlers (a button that rebuilds the
-    // screen): it is taken out of the window now and destroyed when the event is done.
-    if (PlanetWindow* w = content_.data()) {
-        if (auto* t = w->findChild<QTimer*>(QStringLiteral("tmr")))
-            t->stop();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget()))
-            sub->setWidget(nullptr);
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
     content_.clear();
 }
 

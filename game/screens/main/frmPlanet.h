@@ -29,8 +29,6 @@ class ScreenSeams;
 // letters and digits by their character, function and cursor keys by their codes);
 // 0 for a key without one.
 int KeyCodeOf(const QKeyEvent* e);
-// Closing the window (its close box) unloads the form, once the event is done.
-void UnloadOnClose(QWidget* window, std::function<void()> unload);
 } // namespace planetscreen
 
 class frmPlanetForm : public forms::Form {

@@ -226,12 +226,6 @@ void frmSpaceForm::formUnload() {
         window_->tmr->stop();
     sh_.reset();
     shSite_.reset();
-    // Inside the main window the frame goes with the screen.
-    if (window_)
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) {
-            frame->setWidget(nullptr);
-            frame->deleteLater();
-        }
 }
 
 space::SpacePicture* frmSpaceForm::picAll() const {

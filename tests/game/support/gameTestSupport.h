@@ -6,6 +6,7 @@
 #include "game/startup/pictureFiles.h"
 #include "game/world/clsNamesList.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,7 @@ inline void EnsureApplication() {
         static int argc = 1;
         static char name[] = "game_tests";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        new ui::Application(argc, argv);
     }
 }
 

@@ -8,13 +8,17 @@
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
 #include "game/world/clsEconomy.h"
+#include "game/world/clsNamesList.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/clsSpace.h"
+#include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
 #include "tests/game/support/gameTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>

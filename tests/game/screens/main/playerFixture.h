@@ -41,6 +41,16 @@ protected:
         MainTest::TearDown();
     }
 
+    // Colour 1 a human against the computer colour 2, the computer's moves shown,
+    // every colour with `money` Trade Coins, and the main window on the screen.
+    void humanAgainstComputer(int money = 500) {
+        kinds({0, 3, 9, 9, 9, 9, 9});
+        modMain::bDisplay = true;
+        for (int c = 1; c <= modMain::iColourCount; ++c)
+            modMain::lMoney(c - 1) = money;
+        frmMDI->window()->show();
+    }
+
     static void menu(const char* item) { frmMDI->menuItem(item)->trigger(); }
 
     // A mouse event at `at` of w, delivered to whatever lies under that point, as the
@@ -103,5 +113,8 @@ protected:
         return QPoint(3, 3);
     }
 };
+
+// The screen tests' name for the same set-up.
+using Screens = PlayerTest;
 
 } // namespace maintest

@@ -6,15 +6,12 @@
 #include "tests/game/screens/main/playerFixture.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QTimer>
 
 using namespace modMain;
 
 namespace maintest {
 namespace {
-
-using Screens = PlayerTest;
 
 TEST_F(Screens, MapSilentAndCosmos) {
     frmMDI->menuItem("karte")->trigger();

@@ -1,0 +1,156 @@
+#include "platform/ui/application.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// The receivers of the events being delivered, outermost first.
+std::vector<QPointer<QObject>>& frames() {
+    static std::vector<QPointer<QObject>> f;
+    return f;
+}
+
+// An object waiting for its handlers to return. `level` is -1 while one of them is
+// on the stack; once they are done it is the depth of the delivery that called them,
+// and the object goes when that delivery has returned too.
+struct Pending {
+    QPointer<QObject> object;
+    int level = -1;
+};
+std::vector<Pending>& pending() {
+    static std::vector<Pending> p;
+    return p;
+}
+
+// A top-level widget's events arrive first at its window-system window.
+const QObject* ownerOf(const QObject* o) {
+    if (!o->isWindowType())
+        return o;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == o)
+            return w;
+    return o;
+}
+
+bool inside(const QObject* o, const QObject* ancestor) {
+    for (o = ownerOf(o); o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+bool isOurs() {
+    return dynamic_cast<Application*>(QCoreApplication::instance()) != nullptr;
+}
+
+// Destroys the waiting objects whose handlers and calling deliveries are all done.
+void settle() {
+    static bool settling = false;
+    if (settling)
+        return;
+    settling = true;
+    std::vector<QObject*> done;
+    auto& list = pending();
+    const int depth = static_cast<int>(frames().size());
+    for (auto it = list.begin(); it != list.end();) {
+        if (!it->object) {
+            it = list.erase(it);
+            continue;
+        }
+        if (IsHandlingEvent(it->object)) {
+            it->level = -1;
+        } else if (it->level < 0 && depth > 0) {
+            it->level = depth;
+        } else if (depth < it->level || depth == 0) {
+            done.push_back(it->object);
+            it = list.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    settling = false;
+    // Destroying sends events of its own; the list is consistent by then.
+    for (QObject* o : done)
+        delete o;
+}
+
+// While the windows repaint inside a long command: timers wait for their next
+// period, and a close box is refused.
+class PaintOnly : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Timer:
+            return true;
+        case QEvent::Close:
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() {
+    // Whatever still waits goes with the application.
+    for (const Pending& p : std::vector<Pending>(std::move(pending())))
+        delete p.object.data();
+    pending().clear();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    frames().emplace_back(receiver);
+    struct Pop {
+        ~Pop() {
+            frames().pop_back();
+            if (!pending().empty())
+                settle();
+        }
+    } pop;
+    return QApplication::notify(receiver, event);
+}
+
+bool IsHandlingEvent(const QObject* object) {
+    for (const QPointer<QObject>& f : frames())
+        if (f && inside(f.data(), object))
+            return true;
+    return false;
+}
+
+void DestroyOutsideHandlers(QObject* object) {
+    if (!object)
+        return;
+    if (!isOurs()) {
+        object->deleteLater();
+        return;
+    }
+    if (!IsHandlingEvent(object)) {
+        delete object;
+        return;
+    }
+    pending().push_back({object, -1});
+}
+
+void RepaintWindows() {
+    static bool painting = false;
+    if (painting || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    painting = true;
+    PaintOnly filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::instance()->removeEventFilter(&filter);
+    painting = false;
+}
+
+} // namespace ui

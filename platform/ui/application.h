@@ -1,0 +1,33 @@
+#pragma once
+// The application object of the program and of its tests. It knows which objects are
+// handling an event at any moment, so that a window is never destroyed under one of
+// its own running handlers: a click that ends the turn may close the very screen it
+// came from, and the computer's turn, run inside that click, may close and reopen a
+// screen hundreds of times.
+#include "platform/export.h"
+
+#include <QApplication>
+
+namespace ui {
+
+class PLATFORM_API Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// True while an event of `object` or of one of its children is being handled.
+PLATFORM_API bool IsHandlingEvent(const QObject* object);
+
+// Destroys `object` with its children: at once when none of their events is being
+// handled, else as soon as the last of those handlers (and the event delivery that
+// called it) has returned. Without a ui::Application it is left to deleteLater.
+PLATFORM_API void DestroyOutsideHandlers(QObject* object);
+
+// Lets the windows repaint what changed and what the window system uncovered, while a
+// long command runs: user input waits until the command is done, timers wait, and a
+// window's close box does nothing meanwhile, so no handler of the game re-enters it.
+PLATFORM_API void RepaintWindows();
+
+} // namespace ui

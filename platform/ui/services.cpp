@@ -1,4 +1,5 @@
 #include "platform/ui/services.h"
+#include "platform/files/seqfile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -6,6 +7,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QUrl>
+#include <cstdio>
 #include <cstdlib>
 
 namespace ui {
@@ -67,10 +69,16 @@ public:
         const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
         return QDesktopServices::openUrl(url);
     }
+    // The program's End: the open files are closed, then the process stops at once.
+    // No object's terminate code and no destructor of a static runs: they would find
+    // the application's windows and libraries half torn down.
     void exitApplication(int code) override {
-        if (QCoreApplication::instance())
-            QCoreApplication::exit(code);
-        std::exit(code);
+        try {
+            vb::CloseAll();
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     static int firstButton(int buttons) {
         switch (buttons & 7) {

@@ -85,11 +85,11 @@ std::set<int> openFileNumbers() {
     return open;
 }
 
-// Closes every file number opened since `before` was taken.
+// Closes every file number opened since `before` was taken, after a failure.
 void closeNewFiles(const std::set<int>& before) {
     for (int n = 1; n <= kMaxFileNumber; ++n)
         if (vb::IsOpen(n) && !before.count(n))
-            vb::Close(n);
+            vb::Discard(n);
 }
 
 QString errorDetail(const vb::Error& e) {

@@ -89,7 +89,7 @@ void clsEconomy::Save(const QString& smFile) const {
                     vb::PrintText(f, QString());
             }
     } catch (...) {
-        vb::Close(f);
+        vb::Discard(f);
         throw;
     }
     vb::Close(f);
@@ -126,7 +126,7 @@ void clsEconomy::load(const QString& smFile) {
             }
     } catch (const vb::Error& e) {
         const int line = vb::LineNumber(f);
-        vb::Close(f);
+        vb::Discard(f);
         throw vb::Error(e.number(), e.description(),
                         QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
     }

@@ -33,13 +33,11 @@ struct BadPlanetFile {
     int line;
 };
 
-// Closes the file number when the scope ends, on every path.
+// Closes the file number when the scope ends, on every path. A file written in full
+// is closed by Close itself first, which reports a failure to write its rest.
 struct FileCloser {
     int f;
-    ~FileCloser() {
-        if (vb::IsOpen(f))
-            vb::Close(f);
-    }
+    ~FileCloser() { vb::Discard(f); }
 };
 
 void printStation(int f, clssTradeStations& ts) {
@@ -118,6 +116,7 @@ void clsPlanet::Save(const QString& smFile) const {
     vb::Print(f, iNumberOfCities);
     for (auto& city : const_cast<clsPlanet*>(this)->cllCities)
         printCity(f, *city);
+    vb::Close(f);
 }
 
 bool clsPlanet::load(const QString& smFile) {

@@ -205,7 +205,7 @@ void clsSpace::Save(const QString& smFile) const {
         for (int i = 1; i <= iPlanetenzahl_; ++i)
             vb::Print(f, singleWinkelschritt_(i));
     } catch (...) {
-        vb::Close(f);
+        vb::Discard(f);
         throw;
     }
     vb::Close(f);
@@ -250,7 +250,7 @@ void clsSpace::load(const QString& smFile) {
             vb::Input(f, read.singleWinkelschritt_(i));
     } catch (const vb::Error& e) {
         const int line = vb::LineNumber(f);
-        vb::Close(f);
+        vb::Discard(f);
         throw vb::Error(e.number(), e.description(),
                         QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
     }

@@ -6,6 +6,7 @@
 #include "game/world/clsEconomy.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/clsSpace.h"
+#include "game/world/invariants.h"
 #include "platform/files/seqfile.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
@@ -148,6 +149,34 @@ struct MainRest {
     vb::Long lPlanetZoom;
     vb::Array2<vb::Integer> iRelation{1, 7, 1, 7};
 };
+
+// The file and the line where a broken invariant of a loaded world lies, and why.
+QString faultPlace(const QString& folder, const vb::Array<std::shared_ptr<clsPlanet>>& planets,
+                   const world::InvariantFault& fault) {
+    QString file = QStringLiteral("Economy.qz");
+    QString what = fault.reason;
+    int line = 0;
+    switch (fault.where) {
+    case world::InvariantFault::Where::Location:
+        file = planetFileName(fault.index);
+        // A fault of the map as a whole: the free-index count the table is measured by.
+        line = 5;
+        if (fault.record != 0) {
+            line = clsPlanet::FileLineOfRecord(planets(fault.index)->iPlanetgroesse(), fault.record);
+            what = QStringLiteral("object %1: %2").arg(fault.record).arg(fault.reason);
+        }
+        break;
+    case world::InvariantFault::Where::Shares:
+        line = clsEconomy::FileLineOfShare(fault.index, 1);
+        what = QStringLiteral("company %1: %2").arg(fault.index).arg(fault.reason);
+        break;
+    case world::InvariantFault::Where::Points:
+        line = clsEconomy::FileLineOfPoints(fault.index);
+        what = QStringLiteral("colour %1: %2").arg(fault.index).arg(fault.reason);
+        break;
+    }
+    return QStringLiteral("%1\r\nLine %2: %3.").arg(folder + QLatin1Char('/') + file).arg(line).arg(what);
+}
 
 void check(bool ok) {
     if (!ok)
@@ -381,6 +410,9 @@ bool Load(const QString& sName) {
     closeNewFiles(before);
     if (!failure.isEmpty())
         return refuse(failure);
+    // Files that read well may still make a world no play could have made.
+    if (const auto fault = world::CheckInvariants(planets, n, *economy))
+        return refuse(faultPlace(path.folder, planets, *fault));
 
     // Everything read: the loaded game replaces the running one.
     setBlinker(newBlinker);

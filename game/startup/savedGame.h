@@ -15,8 +15,9 @@ namespace modMain {
 bool Save(const QString& sName);
 
 // Reads a whole game written by Save (sName as for Save). Every file is read into new
-// objects and checked first; only when all of them read the new world replaces the
-// running game. Otherwise a message names the file and the line and the running game
+// objects and checked first, and the world they make must keep the invariants of a
+// running game (world/invariants.h); only then the new world replaces the running
+// game. Otherwise a message names the file and the line and the running game
 // stays as it was. After a load, a current colour that is not a hot seat of the
 // loaded game passes the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);

@@ -124,6 +124,10 @@ void clsEconomy::load(const QString& smFile) {
                     read.shares_(i, j) = vb::Integer(v);
                 }
             }
+        if (!vb::Eof(f)) {
+            vb::LineInput(f);
+            vb::raise(vb::errInvalidPropertyValue, QStringLiteral("The file goes on after its last value"));
+        }
     } catch (const vb::Error& e) {
         const int line = vb::LineNumber(f);
         vb::Discard(f);

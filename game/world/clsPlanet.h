@@ -151,6 +151,8 @@ public:
     // file and the line, the second hands that text to the caller instead.
     bool load(const QString& smFile);
     bool load(const QString& smFile, QString& sError);
+    // The line of the planet file where object record k of a map of side s begins.
+    static int FileLineOfRecord(int s, int k) { return 5 + 3 * s * s + 28 * (k - 1) + 1; }
 
     // ---- Random city ----
 

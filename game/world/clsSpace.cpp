@@ -248,6 +248,10 @@ void clsSpace::load(const QString& smFile) {
             vb::Input(f, read.singleWinkel_(i));
         for (int i = 1; i <= n; ++i)
             vb::Input(f, read.singleWinkelschritt_(i));
+        if (!vb::Eof(f)) {
+            vb::LineInput(f);
+            vb::raise(vb::errInvalidPropertyValue, QStringLiteral("The file goes on after its last value"));
+        }
     } catch (const vb::Error& e) {
         const int line = vb::LineNumber(f);
         vb::Discard(f);

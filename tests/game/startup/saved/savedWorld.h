@@ -41,6 +41,57 @@ inline QMap<QString, QByteArray> ReadFolder(const QString& folder) {
     return files;
 }
 
+inline QList<QByteArray> Lines(const QByteArray& content) {
+    QList<QByteArray> lines = content.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+inline void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + '/' + name, to + '/' + name));
+}
+
+inline void WriteFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool AnyFileOpen() {
+    for (int n = 1; n <= 511; ++n)
+        if (vb::IsOpen(n))
+            return true;
+    return false;
+}
+
+inline void CutLines(const QString& path, int keep) {
+    const auto lines = Lines(ReadFile(path));
+    QByteArray out;
+    for (int i = 0; i < keep && i < lines.size(); ++i)
+        out += lines[i] + "\r\n";
+    WriteFile(path, out);
+}
+
+inline void SetLine(const QString& path, int line, const QByteArray& value) {
+    auto lines = Lines(ReadFile(path));
+    lines[line - 1] = value;
+    QByteArray out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    WriteFile(path, out);
+}
+
 // Builds a world as a new game does: n planets of random sides 7 to 30 (or all of
 // side `side` when given), their orbit views, the galaxy and a fresh economy.
 inline void BuildWorld(int n, std::uint32_t seed, int side = 0) {

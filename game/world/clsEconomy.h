@@ -30,9 +30,9 @@ public:
     vb::Array<double> vGetSingleHistory(vb::Integer iColorIndex) const;
     vb::Integer iHistoryPos() const { return iHistoryPos_; }
 
-    // Writes / reads program folder & "\Saves\" & smFile. A read that fails, also for a
-    // line after the last value, raises a run-time error whose source names the file
-    // and the line.
+    // Writes / reads the saved-game file smFile (modMain::SavedFilePath). A read that
+    // fails, also for a line after the last value, raises a run-time error whose
+    // source names the file and the line.
     void Save(const QString& smFile) const;
     void load(const QString& smFile);
     // The lines of the file that hold colour p's running points and share cell (i, j).

@@ -143,7 +143,7 @@ public:
 
     // ---- Planet file ----
 
-    // Writes the planet to program folder & "\Saves\" & smFile.
+    // Writes the planet to the saved-game file smFile (modMain::SavedFilePath).
     void Save(const QString& smFile) const;
     // Reads a planet written by Save. Everything is read and checked first; only a
     // complete, consistent file replaces this planet. On failure the planet is left

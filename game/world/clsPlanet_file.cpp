@@ -6,6 +6,7 @@
 // each), both in collection order.
 #include "game/startup/codes.h"
 #include "game/startup/globals.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/serialise.h"
 #include "game/startup/trace.h"
 #include "game/world/clsPlanet.h"
@@ -22,10 +23,6 @@ using namespace modMain;
 namespace {
 
 const QString kOwner = QStringLiteral("clsPlanet");
-
-QString savesPath(const QString& smFile) {
-    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
-}
 
 // A file that is read completely but does not describe a sound planet.
 struct BadPlanetFile {
@@ -90,7 +87,7 @@ void printCity(int f, const clssCities& c) {
 void clsPlanet::Save(const QString& smFile) const {
     Trace(kOwner, QStringLiteral("Save(") + smFile + ')');
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Output, f);
+    vb::Open(SavedFilePath(smFile), vb::OpenMode::Output, f);
     FileCloser closer{f};
     const int s = iPlanetgroesse_;
     const int c = iPlanetobjekteCounterMax_;
@@ -130,12 +127,12 @@ bool clsPlanet::load(const QString& smFile) {
 
 bool clsPlanet::load(const QString& smFile, QString& sError) {
     Trace(kOwner, QStringLiteral("load(") + smFile + ')');
-    const QString path = savesPath(smFile);
+    const QString path = SavedFilePath(smFile);
     clsPlanet n; // read completely into a new planet; swapped in only when sound
     const int f = vb::FreeFile();
     FileCloser closer{f};
     try {
-        vb::Open(path, vb::OpenMode::Input, f);
+        vb::Open(path, vb::OpenMode::Input, f, kLargestSavedFile);
         auto fail = [&](const QString& reason) { throw BadPlanetFile{reason, vb::LineNumber(f)}; };
         auto readInt = [&](int lo, int hi, const char* what) {
             vb::Integer v;
@@ -374,10 +371,8 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
             reason = e.description().isEmpty() ? vb::errorText(e.number()) : e.description();
         }
         const int shownLine = e.number() == vb::errInputPastEndOfFile ? line + 1 : line;
-        sError = QStringLiteral("The planet file %1 cannot be loaded.\r\nLine %2: %3.")
-                     .arg(vb::NativePath(path))
-                     .arg(shownLine)
-                     .arg(reason);
+        sError = QStringLiteral("The planet file %1 cannot be loaded.\r\n").arg(vb::NativePath(path)) +
+                 (shownLine > 0 ? QStringLiteral("Line %1: %2.").arg(shownLine).arg(reason) : reason + '.');
         return false;
     }
     *this = std::move(n);

@@ -1,6 +1,7 @@
 #include "game/world/clsSpace.h"
 #include "game/startup/globals.h"
 #include "game/startup/serialise.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
 #include "game/world/clsNamesList.h"
 #include "game/world/clsPlanet.h"
@@ -16,10 +17,6 @@ namespace {
 const QString kOwner = QStringLiteral("clsSpace");
 constexpr double kPi = 3.1415927;
 constexpr float kFullTurn = 6.2831854f;
-
-QString savesPath(const QString& smFile) {
-    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
-}
 
 // Distance of two points, converted to Integer with halves to even.
 vb::Integer roundedDistance(double dx, double dy) {
@@ -186,7 +183,7 @@ void clsSpace::PlusMonthTurn() {
 void clsSpace::Save(const QString& smFile) const {
     Trace(kOwner, QStringLiteral("Save(") + smFile + QStringLiteral(" As String)"));
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Output, f);
+    vb::Open(modMain::SavedFilePath(smFile), vb::OpenMode::Output, f);
     try {
         vb::Print(f, iNebelzahl_);
         vb::Print(f, iPlanetenzahl_);
@@ -214,7 +211,7 @@ void clsSpace::Save(const QString& smFile) const {
 void clsSpace::load(const QString& smFile) {
     Trace(kOwner, QStringLiteral("load(") + smFile + QStringLiteral(" As String)"));
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Input, f);
+    vb::Open(modMain::SavedFilePath(smFile), vb::OpenMode::Input, f, modMain::kLargestSavedFile);
     clsSpace read;
     try {
         vb::Input(f, read.iNebelzahl_);
@@ -256,7 +253,7 @@ void clsSpace::load(const QString& smFile) {
         const int line = vb::LineNumber(f);
         vb::Discard(f);
         throw vb::Error(e.number(), e.description(),
-                        QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
+                        QStringLiteral("%1, line %2").arg(modMain::SavedFilePath(smFile)).arg(line));
     }
     vb::Close(f);
     *this = std::move(read);

@@ -7,6 +7,7 @@
 #include "game/startup/gameTest.h"
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
+#include "game/startup/saveFolder.h"
 #include "game/startup/savedGame.h"
 #include "game/startup/scenarios.h"
 #include "game/world/clsEconomy.h"
@@ -168,6 +169,8 @@ protected:
         iAktuelleFarbe = 1;
     }
     void TearDown() override {
+        vb::SetFreeSpaceForTests(-1);
+        SetSaveSeamsForTests({});
         vb::ClearFixedNow();
         ResetGameState();
     }

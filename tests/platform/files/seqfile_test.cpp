@@ -1,14 +1,15 @@
 #include "platform/files/seqfile.h"
+#include "tests/support/vbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace vb;
+using testsupport::errorOf;
 
 class SeqFile : public ::testing::Test {
 protected:
@@ -109,24 +110,13 @@ TEST_F(SeqFile, BackslashPathsAndTrailingBlank) {
     EXPECT_THROW(MkDir(dir.path()), Error);
 }
 
-namespace {
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
-
 // Output that does not reach the disk is never taken for written: a full disk shows at
 // the latest when the file is closed, and the file number is free again.
 TEST_F(SeqFile, OutputThatDoesNotReachTheDiskRaises) {
     // A device that is always full.
     Open(QStringLiteral("/dev/full"), OpenMode::Output, 5);
     Print(5, QStringLiteral("short enough to wait in the buffer"));
-    EXPECT_EQ(ErrorOf([] { Close(5); }), errDiskFull);
+    EXPECT_EQ(errorOf([] { Close(5); }), errDiskFull);
     EXPECT_FALSE(IsOpen(5));
 
     // A disk with 10 bytes left: a small file fails when closed, a large one while
@@ -140,11 +130,11 @@ TEST_F(SeqFile, OutputThatDoesNotReachTheDiskRaises) {
         const QString f = path("full.qz");
         SetFreeSpaceForTests(10);
         Open(f, OpenMode::Output, 6);
-        const int printed = ErrorOf([&] {
+        const int printed = errorOf([&] {
             for (int i = 0; i < c.lines; ++i)
                 Print(6, QStringLiteral("line"));
         });
-        const int closed = ErrorOf([] { Close(6); });
+        const int closed = errorOf([] { Close(6); });
         SetFreeSpaceForTests(-1);
         if (c.lines > 10000) {
             EXPECT_EQ(printed, errDiskFull);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -366,7 +367,10 @@ void Input(int n, double& value) {
     value = inputNumber(n);
 }
 void Input(int n, float& value) {
-    value = static_cast<float>(inputNumber(n));
+    const double v = inputNumber(n);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        raise(errOverflow, {}, get(n).name);
+    value = static_cast<float>(v);
 }
 void Input(int n, bool& value) {
     OpenFile& f = getFor(n, true);

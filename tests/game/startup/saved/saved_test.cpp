@@ -210,6 +210,16 @@ int UnitRecordLine(const QString& path) {
     return 1;
 }
 
+// The line of planet i's value in a galaxy file: after the two counts, 4 lines a
+// nebula and 2 a planet's place come the names, centres, radii, angles and angle steps
+// (column 0 to 4) of all planets.
+int CosmosLine(const QString& path, int column, int i) {
+    const auto lines = Lines(ReadFile(path));
+    const int m = lines[0].trimmed().toInt();
+    const int n = lines[1].trimmed().toInt();
+    return 2 + 4 * m + 2 * n + column * n + i;
+}
+
 void CutBytes(const QString& path, double fraction) {
     const QByteArray all = ReadFile(path);
     WriteFile(path, all.left(static_cast<int>(all.size() * fraction)));
@@ -289,6 +299,19 @@ TEST_F(SavedGame, DamagedGamesAreRefusedAndTheRunningGameIsUntouched) {
          [&](const QString& f) { SetLine(f + "/Economy.qz", 1, "#!"); }},
         {"economy line repeated", "Economy.qz", [&](const QString& f) { RepeatLine(f + "/Economy.qz", 5); }},
         {"galaxy line repeated", "Cosmos.qz", [&](const QString& f) { RepeatLine(f + "/Cosmos.qz", 3); }},
+        {"an angle of many turns", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 3, 1), "1E+09"); }},
+        {"an angle beyond a Single", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 3, 2), "1E+300"); }},
+        {"a step of many turns", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 4, 1), "3E+07"); }},
+        {"an orbit beyond the map", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 2, 2), "30000"); }},
+        {"planets circling each other", "Cosmos.qz",
+         [&](const QString& f) {
+             SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 1, 1), "2");
+             SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 1, 2), "1");
+         }},
         {"shares of a company add up to 99", "Economy.qz",
          [&](const QString& f) { SetLine(f + "/Economy.qz", clsEconomy::FileLineOfShare(1, 1), "99"); }},
         {"negative shares", "Economy.qz",

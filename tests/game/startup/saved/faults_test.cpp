@@ -82,6 +82,8 @@ TEST_F(SavedGame, ASmallFileSystemNeverTakesAFailedSaveForDone) {
         return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
     };
     const qint64 page = 4096;
+    if (roomLeft() > (qint64(64) << 20))
+        GTEST_SKIP() << "the file system in ZARNITH_SMALL_FS is not small";
     int failed = 0;
     for (qint64 room = 0;; room += page) {
         SCOPED_TRACE(room);

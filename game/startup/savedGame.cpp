@@ -1,11 +1,13 @@
 #include "game/startup/savedGame.h"
 
 #include "game/startup/globals.h"
+#include "game/startup/saveFolder.h"
 #include "game/startup/serialise.h"
 #include "game/startup/trace.h"
 #include "game/world/clsEconomy.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/clsSpace.h"
+#include "game/world/invariants.h"
 #include "platform/files/seqfile.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
@@ -68,15 +70,6 @@ QString classFileName(const QString& folder, const QString& file) {
     return QDir(SavesFolder()).relativeFilePath(folder) + QLatin1Char('/') + file;
 }
 
-// A folder name beside base that does not exist yet.
-QString freshSibling(const QString& base, const QString& tag) {
-    for (int n = 1;; ++n) {
-        const QString candidate = base + QStringLiteral(".%1-%2").arg(tag).arg(n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 std::set<int> openFileNumbers() {
     std::set<int> open;
     for (int n = 1; n <= kMaxFileNumber; ++n)
@@ -85,11 +78,11 @@ std::set<int> openFileNumbers() {
     return open;
 }
 
-// Closes every file number opened since `before` was taken.
+// Closes every file number opened since `before` was taken, after a failure.
 void closeNewFiles(const std::set<int>& before) {
     for (int n = 1; n <= kMaxFileNumber; ++n)
         if (vb::IsOpen(n) && !before.count(n))
-            vb::Close(n);
+            vb::Discard(n);
 }
 
 QString errorDetail(const vb::Error& e) {
@@ -149,6 +142,34 @@ struct MainRest {
     vb::Array2<vb::Integer> iRelation{1, 7, 1, 7};
 };
 
+// The file and the line where a broken invariant of a loaded world lies, and why.
+QString faultPlace(const QString& folder, const vb::Array<std::shared_ptr<clsPlanet>>& planets,
+                   const world::InvariantFault& fault) {
+    QString file = QStringLiteral("Economy.qz");
+    QString what = fault.reason;
+    int line = 0;
+    switch (fault.where) {
+    case world::InvariantFault::Where::Location:
+        file = planetFileName(fault.index);
+        // A fault of the map as a whole: the free-index count the table is measured by.
+        line = 5;
+        if (fault.record != 0) {
+            line = clsPlanet::FileLineOfRecord(planets(fault.index)->iPlanetgroesse(), fault.record);
+            what = QStringLiteral("object %1: %2").arg(fault.record).arg(fault.reason);
+        }
+        break;
+    case world::InvariantFault::Where::Shares:
+        line = clsEconomy::FileLineOfShare(fault.index, 1);
+        what = QStringLiteral("company %1: %2").arg(fault.index).arg(fault.reason);
+        break;
+    case world::InvariantFault::Where::Points:
+        line = clsEconomy::FileLineOfPoints(fault.index);
+        what = QStringLiteral("colour %1: %2").arg(fault.index).arg(fault.reason);
+        break;
+    }
+    return QStringLiteral("%1\r\nLine %2: %3.").arg(folder + QLatin1Char('/') + file).arg(line).arg(what);
+}
+
 void check(bool ok) {
     if (!ok)
         throw BadValue{};
@@ -158,6 +179,11 @@ void check(bool ok) {
 
 QString SavesFolder() {
     return vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves"));
+}
+
+QString SavedFilePath(const QString& smFile) {
+    // Resolved by name, so that "Saves\..\" works while Saves does not exist.
+    return QDir::cleanPath(vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile));
 }
 
 void SetBlinkerAccess(std::function<bool()> get, std::function<void(bool)> set) {
@@ -193,12 +219,11 @@ bool Save(const QString& sName) {
                    ui::vbExclamation, title);
         return false;
     }
-    const QString temp = freshSibling(path.folder, QStringLiteral("saving"));
     const std::set<int> before = openFileNumbers();
+    QString temp;
     QString failure;
     try {
-        if (!QDir().mkpath(temp))
-            vb::raise(vb::errPathFileAccess, {}, temp);
+        temp = BeginSaveFolder(path.folder);
         const int f = vb::FreeFile();
         vb::Open(temp + QLatin1Char('/') + path.mainName, vb::OpenMode::Output, f);
         writeMain(f, true);
@@ -208,47 +233,35 @@ bool Save(const QString& sName) {
                 Planeten(i)->Save(file);
             else
                 clsPlanet().Save(file);
+            SaveStep(planetFileName(i));
         }
         if (!Cosmos)
             Cosmos = std::make_shared<clsSpace>();
         Cosmos->Save(classFileName(temp, QStringLiteral("Cosmos.qz")));
+        SaveStep(QStringLiteral("Cosmos.qz"));
         if (!Economy)
             vb::raise(vb::errObjectNotSet);
         Economy->Save(classFileName(temp, QStringLiteral("Economy.qz")));
+        SaveStep(QStringLiteral("Economy.qz"));
         writeMain(f, false);
         vb::Close(f);
+        SaveStep(path.mainName);
+        CommitSaveFolder(temp, path.folder);
     } catch (const vb::Error& e) {
         failure = errorDetail(e);
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     }
+    if (failure.isEmpty())
+        return true;
     closeNewFiles(before);
-
-    if (failure.isEmpty()) {
-        // Commit: the new set takes the target's name; an old folder of that name is
-        // moved aside first and removed once the new one is in place.
-        QString aside;
-        if (QFileInfo::exists(path.folder)) {
-            aside = freshSibling(path.folder, QStringLiteral("replaced"));
-            if (!QDir().rename(path.folder, aside))
-                failure =
-                    QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be replaced.");
-        }
-        if (failure.isEmpty() && !QDir().rename(temp, path.folder)) {
-            failure = QStringLiteral("The folder ") + path.folder + QStringLiteral(" cannot be written.");
-            if (!aside.isEmpty())
-                QDir().rename(aside, path.folder);
-            aside.clear();
-        }
-        if (!aside.isEmpty())
-            QDir(aside).removeRecursively();
+    if (!temp.isEmpty()) {
+        AbandonSaveFolder(temp);
+        // The files are named as the player knows them.
+        failure.replace(temp, path.folder);
     }
-    if (!failure.isEmpty()) {
-        QDir(temp).removeRecursively();
-        ui::MsgBox(QStringLiteral("The game could not be saved:\r\n") + failure, ui::vbExclamation, title);
-        return false;
-    }
-    return true;
+    ui::MsgBox(QStringLiteral("The game could not be saved:\r\n") + failure, ui::vbExclamation, title);
+    return false;
 }
 
 bool Load(const QString& sName) {
@@ -262,12 +275,19 @@ bool Load(const QString& sName) {
     SavePath path;
     if (!splitName(sName, path))
         return refuse(sName + QStringLiteral(" names no saved-game folder."));
+    if (IsSaveLeftover(path.folder))
+        return refuse(path.folder + QStringLiteral(": the folder is left from a save that did not finish."));
     const QString mainPath = path.folder + QLatin1Char('/') + path.mainName;
     if (!QFileInfo::exists(mainPath))
         return refuse(mainPath + QStringLiteral(": the file does not exist."));
 
     const std::set<int> before = openFileNumbers();
     const int f = vb::FreeFile();
+    try {
+        vb::Open(mainPath, vb::OpenMode::Input, f, kLargestSavedFile);
+    } catch (const vb::Error& e) {
+        return refuse(mainPath + QStringLiteral(": ") + e.description() + QLatin1Char('.'));
+    }
     bool newBlinker = false;
     vb::Integer n, nebelMax;
     vb::Array<std::shared_ptr<clsPlanet>> planets;
@@ -283,7 +303,6 @@ bool Load(const QString& sName) {
         return QStringLiteral("%1\r\nLine %2: %3.").arg(mainPath).arg(line).arg(what);
     };
     try {
-        vb::Open(mainPath, vb::OpenMode::Input, f);
         vb::Input(f, newBlinker);
         vb::Input(f, n);
         check(n >= 1 && n <= 30);
@@ -381,6 +400,9 @@ bool Load(const QString& sName) {
     closeNewFiles(before);
     if (!failure.isEmpty())
         return refuse(failure);
+    // Files that read well may still make a world no play could have made.
+    if (const auto fault = world::CheckInvariants(planets, n, *economy))
+        return refuse(faultPlace(path.folder, planets, *fault));
 
     // Everything read: the loaded game replaces the running one.
     setBlinker(newBlinker);

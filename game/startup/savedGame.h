@@ -3,23 +3,41 @@
 // "main.qz" with the global state, "Planet 01.qz" ... one per planet surface and
 // orbit view, "Cosmos.qz" and "Economy.qz".
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace modMain {
 
 // Writes the whole game. sName is the folder & "\main.qz", relative to the Saves
-// folder or a full path. The set is written into a temporary folder beside the
-// target and renamed into place only when every file was written, so a failed save
-// leaves no half-written game behind; an existing folder of that name is replaced.
-// A failure shows a message; the result tells whether the game was saved.
+// folder or a full path. The set is written beside the target and put in place only
+// when every file is complete on the disk (saveFolder.h), so a failed save, a full
+// disk or a kill leaves the older save of the name as it was; an existing folder of
+// that name is replaced. A failure shows a message; the result tells whether the
+// game was saved.
 bool Save(const QString& sName);
 
 // Reads a whole game written by Save (sName as for Save). Every file is read into new
-// objects and checked first; only when all of them read the new world replaces the
-// running game. Otherwise a message names the file and the line and the running game
-// stays as it was. After a load, a current colour that is not a hot seat of the
-// loaded game passes the turn to the lowest hot-seat colour.
+// objects and checked first, and the world they make must keep the invariants of a
+// running game (world/invariants.h); only then the new world replaces the running
+// game. Otherwise a message names the file and the line and the running game stays as
+// it was. A file that is no regular file or is larger than kLargestSavedFile is
+// refused before it is read, and so is a folder left by a save that did not finish.
+// After a load, a current colour that is not a hot seat of the loaded game passes
+// the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);
+
+// The largest file of a saved game that a load reads. The largest file the game
+// writes is the planet file of a 30 x 30 map with a full table of 999 objects, all of
+// them cities or trade stations: 94,617 lines, every value but a name at most 8 bytes
+// with its line end (an Integer "-32768"), and 999 names. Even with names of 1 KiB
+// each that is 1.8 MB; the main file, "Cosmos.qz" (at most 1000 nebulae) and "Economy.qz" (772
+// lines) are far smaller.
+constexpr std::int64_t kLargestSavedFile = 4 * 1024 * 1024;
+
+// The path of a file of a saved game named relative to the Saves folder, as the
+// classes' Save and load take it, as the file system takes it. The name may lead out
+// of the Saves folder ("..\..\elsewhere\x.qz"); the Saves folder need not exist.
+QString SavedFilePath(const QString& smFile);
 
 // The save command's folder name: "yyyy-mm-dd at hh_mm_ss" of the current time; when
 // a folder of that name already exists in Saves, " (2)", " (3)", ... is appended.

@@ -1,14 +1,11 @@
 #include "game/world/clsEconomy.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
 #include "platform/files/seqfile.h"
 #include "platform/vb/runtime.h"
 
 namespace {
 const QString kOwner = QStringLiteral("clsEconomy");
-
-QString savesPath(const QString& smFile) {
-    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
-}
 } // namespace
 
 void clsEconomy::setISharesOwner(vb::Integer iIndexShares, vb::Integer iIndexOwner, vb::Integer vData) {
@@ -72,7 +69,7 @@ void clsEconomy::Save(const QString& smFile) const {
     if (Tracing())
         Trace(kOwner, QStringLiteral("Save(") + smFile + ')');
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Output, f);
+    vb::Open(modMain::SavedFilePath(smFile), vb::OpenMode::Output, f);
     try {
         vb::Print(f, iHistoryPos_);
         for (int p = 1; p <= 7; ++p) {
@@ -89,7 +86,7 @@ void clsEconomy::Save(const QString& smFile) const {
                     vb::PrintText(f, QString());
             }
     } catch (...) {
-        vb::Close(f);
+        vb::Discard(f);
         throw;
     }
     vb::Close(f);
@@ -99,7 +96,7 @@ void clsEconomy::load(const QString& smFile) {
     if (Tracing())
         Trace(kOwner, QStringLiteral("Load(") + smFile + QStringLiteral(" As String)"));
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Input, f);
+    vb::Open(modMain::SavedFilePath(smFile), vb::OpenMode::Input, f, modMain::kLargestSavedFile);
     // Read into a copy, so that a file that fails half-way leaves this object as it was.
     clsEconomy read = *this;
     try {
@@ -124,11 +121,15 @@ void clsEconomy::load(const QString& smFile) {
                     read.shares_(i, j) = vb::Integer(v);
                 }
             }
+        if (!vb::Eof(f)) {
+            vb::LineInput(f);
+            vb::raise(vb::errInvalidPropertyValue, QStringLiteral("The file goes on after its last value"));
+        }
     } catch (const vb::Error& e) {
         const int line = vb::LineNumber(f);
-        vb::Close(f);
+        vb::Discard(f);
         throw vb::Error(e.number(), e.description(),
-                        QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
+                        QStringLiteral("%1, line %2").arg(modMain::SavedFilePath(smFile)).arg(line));
     }
     vb::Close(f);
     *this = std::move(read);

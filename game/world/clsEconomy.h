@@ -30,10 +30,14 @@ public:
     vb::Array<double> vGetSingleHistory(vb::Integer iColorIndex) const;
     vb::Integer iHistoryPos() const { return iHistoryPos_; }
 
-    // Writes / reads program folder & "\Saves\" & smFile. A read that fails raises a
-    // run-time error whose source names the file and the line.
+    // Writes / reads the saved-game file smFile (modMain::SavedFilePath). A read that
+    // fails, also for a line after the last value, raises a run-time error whose
+    // source names the file and the line.
     void Save(const QString& smFile) const;
     void load(const QString& smFile);
+    // The lines of the file that hold colour p's running points and share cell (i, j).
+    static int FileLineOfPoints(int p) { return 1 + 101 * p; }
+    static int FileLineOfShare(int i, int j) { return 1 + 7 * 101 + 8 * (i - 1) + j; }
 
 private:
     vb::Array2<std::optional<vb::Integer>> shares_{1, 8, 1, 8};

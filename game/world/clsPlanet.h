@@ -143,7 +143,7 @@ public:
 
     // ---- Planet file ----
 
-    // Writes the planet to program folder & "\Saves\" & smFile.
+    // Writes the planet to the saved-game file smFile (modMain::SavedFilePath).
     void Save(const QString& smFile) const;
     // Reads a planet written by Save. Everything is read and checked first; only a
     // complete, consistent file replaces this planet, so on failure the planet is left
@@ -152,6 +152,8 @@ public:
     // False instead.
     void load(const QString& smFile);
     bool load(const QString& smFile, QString& sError);
+    // The line of the planet file where object record k of a map of side s begins.
+    static int FileLineOfRecord(int s, int k) { return 5 + 3 * s * s + 28 * (k - 1) + 1; }
 
     // ---- Random city ----
 

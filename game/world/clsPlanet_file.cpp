@@ -6,6 +6,7 @@
 // each), both in collection order.
 #include "game/startup/codes.h"
 #include "game/startup/globals.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/serialise.h"
 #include "game/startup/trace.h"
 #include "game/world/clsPlanet.h"
@@ -22,23 +23,17 @@ namespace {
 
 const QString kOwner = QStringLiteral("clsPlanet");
 
-QString savesPath(const QString& smFile) {
-    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
-}
-
 // A file that is read completely but does not describe a sound planet.
 struct BadPlanetFile {
     QString reason;
     int line;
 };
 
-// Closes the file number when the scope ends, on every path.
+// Closes the file number when the scope ends, on every path. A file written in full
+// is closed by Close itself first, which reports a failure to write its rest.
 struct FileCloser {
     int f;
-    ~FileCloser() {
-        if (vb::IsOpen(f))
-            vb::Close(f);
-    }
+    ~FileCloser() { vb::Discard(f); }
 };
 
 void printStation(int f, clssTradeStations& ts) {
@@ -91,7 +86,7 @@ void printCity(int f, const clssCities& c) {
 void clsPlanet::Save(const QString& smFile) const {
     Trace(kOwner, QStringLiteral("Save(") + smFile + ')');
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Output, f);
+    vb::Open(SavedFilePath(smFile), vb::OpenMode::Output, f);
     FileCloser closer{f};
     const int s = iPlanetgroesse_;
     const int c = iPlanetobjekteCounterMax_;
@@ -117,6 +112,7 @@ void clsPlanet::Save(const QString& smFile) const {
     vb::Print(f, iNumberOfCities);
     for (auto& city : const_cast<clsPlanet*>(this)->cllCities)
         printCity(f, *city);
+    vb::Close(f);
 }
 
 void clsPlanet::load(const QString& smFile) {
@@ -133,12 +129,12 @@ bool clsPlanet::load(const QString& smFile, QString& sError) {
 
 bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
     Trace(kOwner, QStringLiteral("load(") + smFile + ')');
-    const QString path = savesPath(smFile);
+    const QString path = SavedFilePath(smFile);
     clsPlanet n; // read completely into a new planet; swapped in only when sound
     const int f = vb::FreeFile();
     FileCloser closer{f};
     try {
-        vb::Open(path, vb::OpenMode::Input, f);
+        vb::Open(path, vb::OpenMode::Input, f, kLargestSavedFile);
         auto fail = [&](const QString& reason) { throw BadPlanetFile{reason, vb::LineNumber(f)}; };
         auto readInt = [&](int lo, int hi, const char* what) {
             vb::Integer v;
@@ -379,10 +375,8 @@ bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
             reason = e.description().isEmpty() ? vb::errorText(e.number()) : e.description();
         }
         const int shownLine = e.number() == vb::errInputPastEndOfFile ? line + 1 : line;
-        sError = QStringLiteral("The planet file %1 cannot be loaded.\r\nLine %2: %3.")
-                     .arg(vb::NativePath(path))
-                     .arg(shownLine)
-                     .arg(reason);
+        sError = QStringLiteral("The planet file %1 cannot be loaded.\r\n").arg(vb::NativePath(path)) +
+                 (shownLine > 0 ? QStringLiteral("Line %1: %2.").arg(shownLine).arg(reason) : reason + '.');
         return false;
     }
     *this = std::move(n);

@@ -1,6 +1,7 @@
 #include "game/world/clsSpace.h"
 #include "game/startup/globals.h"
 #include "game/startup/serialise.h"
+#include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
 #include "game/world/clsNamesList.h"
 #include "game/world/clsPlanet.h"
@@ -16,10 +17,10 @@ namespace {
 const QString kOwner = QStringLiteral("clsSpace");
 constexpr double kPi = 3.1415927;
 constexpr float kFullTurn = 6.2831854f;
-
-QString savesPath(const QString& smFile) {
-    return vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile;
-}
+// Planets lie within 0 to 7000 in both directions: no orbit is wider than the map's
+// diagonal, 9900.
+constexpr int kLargestOrbit = 12000;
+constexpr float kLargestStep = static_cast<float>(500 * kPi) + 1.0f;
 
 // Distance of two points, converted to Integer with halves to even.
 vb::Integer roundedDistance(double dx, double dy) {
@@ -188,7 +189,7 @@ void clsSpace::PlusMonthTurn() {
 void clsSpace::Save(const QString& smFile) const {
     Trace(kOwner, QStringLiteral("Save(") + smFile + QStringLiteral(" As String)"));
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Output, f);
+    vb::Open(modMain::SavedFilePath(smFile), vb::OpenMode::Output, f);
     try {
         vb::Print(f, iNebelzahl_);
         vb::Print(f, iPlanetenzahl_);
@@ -207,7 +208,7 @@ void clsSpace::Save(const QString& smFile) const {
         for (int i = 1; i <= iPlanetenzahl_; ++i)
             vb::Print(f, singleWinkelschritt_(i));
     } catch (...) {
-        vb::Close(f);
+        vb::Discard(f);
         throw;
     }
     vb::Close(f);
@@ -216,8 +217,9 @@ void clsSpace::Save(const QString& smFile) const {
 void clsSpace::load(const QString& smFile) {
     Trace(kOwner, QStringLiteral("load(") + smFile + QStringLiteral(" As String)"));
     const int f = vb::FreeFile();
-    vb::Open(savesPath(smFile), vb::OpenMode::Input, f);
+    vb::Open(modMain::SavedFilePath(smFile), vb::OpenMode::Input, f, modMain::kLargestSavedFile);
     clsSpace read;
+    int badLine = 0; // a value found wrong after later lines were read
     try {
         vb::Input(f, read.iNebelzahl_);
         vb::Input(f, read.iPlanetenzahl_);
@@ -244,17 +246,41 @@ void clsSpace::load(const QString& smFile) {
             if (c != iGalaxyCentre && (c < 1 || c > n))
                 vb::raise(vb::errInvalidPropertyValue);
         }
-        for (int i = 1; i <= n; ++i)
+        for (int i = 1; i <= n; ++i) {
+            const int c = read.iZentrum_(i);
+            if (c != iGalaxyCentre && read.iZentrum_(c) != iGalaxyCentre) {
+                badLine = vb::LineNumber(f) - n + i;
+                vb::raise(vb::errInvalidPropertyValue);
+            }
+        }
+        // The orbits as generation makes them and the months keep them: an angle of
+        // one turn at most, a step of at most 500 pi (a side of 30 on a radius of 1),
+        // a radius within the map, moons around suns. Anything else would make the
+        // month's turn run without end or leave the map's numbers.
+        for (int i = 1; i <= n; ++i) {
             vb::Input(f, read.iBahnradius_(i));
-        for (int i = 1; i <= n; ++i)
+            if (read.iBahnradius_(i) < 0 || read.iBahnradius_(i) > kLargestOrbit)
+                vb::raise(vb::errInvalidPropertyValue);
+        }
+        for (int i = 1; i <= n; ++i) {
             vb::Input(f, read.singleWinkel_(i));
-        for (int i = 1; i <= n; ++i)
+            if (!(read.singleWinkel_(i) >= 0.0f && read.singleWinkel_(i) <= kFullTurn))
+                vb::raise(vb::errInvalidPropertyValue);
+        }
+        for (int i = 1; i <= n; ++i) {
             vb::Input(f, read.singleWinkelschritt_(i));
+            if (!(read.singleWinkelschritt_(i) >= 0.0f && read.singleWinkelschritt_(i) <= kLargestStep))
+                vb::raise(vb::errInvalidPropertyValue);
+        }
+        if (!vb::Eof(f)) {
+            vb::LineInput(f);
+            vb::raise(vb::errInvalidPropertyValue, QStringLiteral("The file goes on after its last value"));
+        }
     } catch (const vb::Error& e) {
-        const int line = vb::LineNumber(f);
-        vb::Close(f);
+        const int line = badLine ? badLine : vb::LineNumber(f);
+        vb::Discard(f);
         throw vb::Error(e.number(), e.description(),
-                        QStringLiteral("%1, line %2").arg(savesPath(smFile)).arg(line));
+                        QStringLiteral("%1, line %2").arg(modMain::SavedFilePath(smFile)).arg(line));
     }
     vb::Close(f);
     *this = std::move(read);

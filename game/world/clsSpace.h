@@ -17,9 +17,9 @@ public:
     // Draws the galaxy into the space screen (defined with the space display).
     void PaintSpace() const;
 
-    // Writes / reads program folder & "\Saves\" & smFile. A read that fails raises a
-    // run-time error whose source names the file and the line, and leaves this
-    // galaxy as it was.
+    // Writes / reads the saved-game file smFile (modMain::SavedFilePath). A read that
+    // fails, also for a line after the last value, raises a run-time error whose
+    // source names the file and the line, and leaves this galaxy as it was.
     void Save(const QString& smFile) const;
     void load(const QString& smFile);
 

@@ -2,16 +2,23 @@
 #include "platform/vb/runtime.h"
 
 #include <QCoreApplication>
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <string_view>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <limits>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vb {
 
@@ -20,11 +27,97 @@ namespace {
 struct OpenFile {
     QString name;
     OpenMode mode;
-    QFile file;
-    QByteArray data; // the whole content, for input
+    int fd = -1;     // output: the open file; -1 once closed
+    QByteArray data; // input: the whole content; output: what is not yet written
     qsizetype pos = 0;
     int line = 0;
 };
+
+// Output is written in pieces of this size, and the rest when the file is closed.
+constexpr qsizetype kWriteChunk = 16 * 1024;
+
+// What the file system still takes, for tests; negative: no limit of our own.
+std::int64_t g_freeSpace = -1;
+
+// Writes the pending output to the file. When a byte of it does not get there, the
+// rest stays pending and the failure is raised.
+void flushOutput(OpenFile& f) {
+    qsizetype done = 0;
+    int error = 0;
+    while (done < f.data.size() && error == 0) {
+        qsizetype n = f.data.size() - done;
+        if (g_freeSpace >= 0)
+            n = std::min<qsizetype>(n, static_cast<qsizetype>(g_freeSpace));
+        if (n == 0) {
+            error = ENOSPC;
+            break;
+        }
+        const ssize_t written = ::write(f.fd, f.data.constData() + done, static_cast<size_t>(n));
+        if (written < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        if (g_freeSpace >= 0)
+            g_freeSpace -= written;
+        done += written;
+    }
+    f.data.remove(0, done);
+    if (error != 0)
+        RaiseFileSystemError(error, f.name);
+}
+
+void appendOutput(OpenFile& f, const char* bytes, qsizetype len) {
+    f.data.append(bytes, len);
+    if (f.data.size() >= kWriteChunk)
+        flushOutput(f);
+}
+
+// Reads a whole regular file of at most limit bytes. Anything else (a device, a pipe,
+// a folder) is refused before a byte is read, and opening never waits for a writer.
+QByteArray readWholeFile(const QString& path, std::int64_t limit) {
+    const QByteArray native = QFile::encodeName(NativePath(path));
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        raise(error == ENOENT ? errFileNotFound : errPathFileAccess, {}, path);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        raise(errPathFileAccess, QStringLiteral("The file is not a regular file"), path);
+    auto tooLarge = [&] {
+        raise(errPathFileAccess, QStringLiteral("The file is larger than %1 bytes").arg(limit), path);
+    };
+    if (st.st_size > limit)
+        tooLarge();
+    QByteArray data;
+    data.resize(static_cast<qsizetype>(st.st_size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            // The file grew since it was measured.
+            if (got > limit)
+                tooLarge();
+            data.resize(std::min<qsizetype>(2 * data.size(), static_cast<qsizetype>(limit) + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raise(errPathFileAccess, {}, path);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > limit)
+        tooLarge();
+    data.resize(got);
+    return data;
+}
 
 std::map<int, std::unique_ptr<OpenFile>>& table() {
     static std::map<int, std::unique_ptr<OpenFile>> t;
@@ -133,7 +226,7 @@ int FreeFile() {
     return n;
 }
 
-void Open(const QString& path, OpenMode mode, int n) {
+void Open(const QString& path, OpenMode mode, int n, std::int64_t inputLimit) {
     if (n < 1 || n > 511)
         raise(errBadFileNameOrNumber);
     if (table().count(n))
@@ -141,20 +234,14 @@ void Open(const QString& path, OpenMode mode, int n) {
     auto f = std::make_unique<OpenFile>();
     f->name = path;
     f->mode = mode;
-    f->file.setFileName(NativePath(path));
     if (mode == OpenMode::Input) {
-        if (!f->file.exists())
-            raise(errFileNotFound, {}, path);
-        if (!f->file.open(QIODevice::ReadOnly))
-            raise(errPathFileAccess, {}, path);
-        f->data = f->file.readAll();
-        f->file.close();
+        f->data = readWholeFile(path, inputLimit);
     } else {
-        const QIODevice::OpenMode m = mode == OpenMode::Append ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                               : (QIODevice::WriteOnly | QIODevice::Truncate);
-        if (!f->file.open(m))
-            raise(QFileInfo(f->file.fileName()).dir().exists() ? errPathFileAccess : errPathNotFound, {},
-                  path);
+        const QString native = NativePath(path);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
+        f->fd = ::open(QFile::encodeName(native).constData(), flags, 0666);
+        if (f->fd < 0)
+            raise(QFileInfo(native).dir().exists() ? errPathFileAccess : errPathNotFound, {}, path);
     }
     table()[n] = std::move(f);
 }
@@ -163,14 +250,56 @@ void Close(int n) {
     auto it = table().find(n);
     if (it == table().end())
         return;
-    if (it->second->file.isOpen())
-        it->second->file.close();
+    // The number is free again whatever happens; a failure still raises.
+    std::unique_ptr<OpenFile> f = std::move(it->second);
+    table().erase(it);
+    if (f->fd < 0)
+        return;
+    try {
+        flushOutput(*f);
+    } catch (...) {
+        ::close(f->fd);
+        throw;
+    }
+    if (::close(f->fd) != 0 && errno != EINTR)
+        RaiseFileSystemError(errno, f->name);
+}
+
+void Discard(int n) {
+    auto it = table().find(n);
+    if (it == table().end())
+        return;
+    if (it->second->fd >= 0)
+        ::close(it->second->fd);
     table().erase(it);
 }
 
 void CloseAll() {
-    while (!table().empty())
-        Close(table().begin()->first);
+    // Every file is closed; the first failure is raised afterwards.
+    std::exception_ptr first;
+    while (!table().empty()) {
+        try {
+            Close(table().begin()->first);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void SetFreeSpaceForTests(std::int64_t bytes) {
+    g_freeSpace = bytes;
+}
+
+void RaiseFileSystemError(int error, const QString& path) {
+    if (error == ENOSPC || error == EDQUOT)
+        raise(errDiskFull, {}, path);
+    raise(errPathFileAccess,
+          errorText(errPathFileAccess) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
+              QLatin1Char(')'),
+          path);
 }
 
 bool IsOpen(int n) {
@@ -187,8 +316,7 @@ bool Eof(int n) {
 void PrintText(int n, const QString& text) {
     OpenFile& f = getFor(n, false);
     const QByteArray bytes = text.toUtf8() + "\r\n";
-    if (f.file.write(bytes) != bytes.size())
-        raise(errPathFileAccess, {}, f.name);
+    appendOutput(f, bytes.constData(), bytes.size());
 }
 
 void Print(int n, const QString& value) {
@@ -204,9 +332,7 @@ void Print(int n, std::int64_t value) {
     (void)ec;
     *end++ = '\r';
     *end++ = '\n';
-    const qint64 len = end - buffer;
-    if (f.file.write(buffer, len) != len)
-        raise(errPathFileAccess, {}, f.name);
+    appendOutput(f, buffer, end - buffer);
 }
 void Print(int n, double value) {
     PrintText(n, CStr(value));
@@ -241,7 +367,10 @@ void Input(int n, double& value) {
     value = inputNumber(n);
 }
 void Input(int n, float& value) {
-    value = static_cast<float>(inputNumber(n));
+    const double v = inputNumber(n);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        raise(errOverflow, {}, get(n).name);
+    value = static_cast<float>(v);
 }
 void Input(int n, bool& value) {
     OpenFile& f = getFor(n, true);

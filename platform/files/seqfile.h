@@ -22,14 +22,35 @@ PLATFORM_API void SetProgramFolder(const QString& folder);
 // "\" to "/" and a trailing blank dropped: the path as the file system takes it.
 PLATFORM_API QString NativePath(const QString& path);
 
+// The largest file Open reads for input unless the caller names another limit.
+constexpr std::int64_t kInputLimit = 256 * 1024 * 1024;
+
 PLATFORM_API int FreeFile();
-PLATFORM_API void Open(const QString& path, OpenMode mode, int fileNumber);
+// Input reads the whole file at once: only a regular file of at most inputLimit
+// bytes is read; anything else raises the access error (75) naming the file, without
+// waiting for a device or pipe. Output and Append create the file.
+PLATFORM_API void Open(const QString& path, OpenMode mode, int fileNumber,
+                       std::int64_t inputLimit = kInputLimit);
+// Close writes what is still pending. Output that does not reach the disk raises
+// "Disk full" (61) when the disk is full, else the access error (75); the file number
+// is free again in any case. CloseAll closes every file and raises the first failure.
 PLATFORM_API void Close(int fileNumber);
 PLATFORM_API void CloseAll();
+// Clean-up after a failure: closes the file number (if open) and drops what it has
+// not written yet; never raises.
+PLATFORM_API void Discard(int fileNumber);
+// The run-time error of a failed call of the file system with error number `error`
+// (errno): "Disk full" (61) for a full disk, else the access error (75) with the
+// system's reason; the source is the path.
+[[noreturn]] PLATFORM_API void RaiseFileSystemError(int error, const QString& path);
+// For tests: from now on the disk takes only `bytes` more bytes of output (a write
+// beyond them fails as on a full disk); a negative number lifts the limit.
+PLATFORM_API void SetFreeSpaceForTests(std::int64_t bytes);
 PLATFORM_API bool IsOpen(int fileNumber);
 PLATFORM_API bool Eof(int fileNumber);
 
-// Print #: one value, one line.
+// Print #: one value, one line. Output goes to the disk in pieces; a piece that does
+// not get there raises as Close does.
 PLATFORM_API void PrintText(int fileNumber, const QString& text);
 PLATFORM_API void Print(int fileNumber, const QString& value);
 PLATFORM_API void Print(int fileNumber, const char* value);

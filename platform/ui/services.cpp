@@ -1,4 +1,5 @@
 #include "platform/ui/services.h"
+#include "platform/files/seqfile.h"
 #include "platform/ui/application.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QUrl>
+#include <cstdio>
 #include <cstdlib>
 
 namespace ui {
@@ -22,11 +24,20 @@ public:
         box.setWindowTitle(title);
         box.setText(prompt);
         switch (buttons & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
         }
         struct B {
             QMessageBox::StandardButton qt;
@@ -34,16 +45,26 @@ public:
         };
         std::vector<B> list;
         switch (buttons & 7) {
-        case vbOKCancel: list = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbOKCancel:
+            list = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
         case vbAbortRetryIgnore:
-            list = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            list = {{QMessageBox::Abort, vbAbort},
+                    {QMessageBox::Retry, vbRetry},
+                    {QMessageBox::Ignore, vbIgnore}};
             break;
         case vbYesNoCancel:
             list = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
             break;
-        case vbYesNo: list = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: list = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: list = {{QMessageBox::Ok, vbOK}}; break;
+        case vbYesNo:
+            list = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            list = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            list = {{QMessageBox::Ok, vbOK}};
+            break;
         }
         QMessageBox::StandardButtons all;
         for (const B& b : list)
@@ -67,21 +88,32 @@ public:
         return QFileDialog::getExistingDirectory(nullptr, prompt, startFolder);
     }
     bool startProgram(const QString& pathOrUrl) override {
-        const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
+        const QUrl url =
+            pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
         return QDesktopServices::openUrl(url);
     }
+    // The program's End: the open files are closed, then the process stops at once.
+    // No object's terminate code and no destructor of a static runs: they would find
+    // the application's windows and libraries half torn down.
     void exitApplication(int code) override {
-        if (QCoreApplication::instance())
-            QCoreApplication::exit(code);
-        std::exit(code);
+        try {
+            vb::CloseAll();
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        std::_Exit(code);
     }
     static int firstButton(int buttons) {
         switch (buttons & 7) {
-        case vbAbortRetryIgnore: return vbAbort;
+        case vbAbortRetryIgnore:
+            return vbAbort;
         case vbYesNoCancel:
-        case vbYesNo: return vbYes;
-        case vbRetryCancel: return vbRetry;
-        default: return vbOK;
+        case vbYesNo:
+            return vbYes;
+        case vbRetryCancel:
+            return vbRetry;
+        default:
+            return vbOK;
         }
     }
 };
@@ -92,16 +124,26 @@ QString g_title = QStringLiteral("Zarnith");
 
 } // namespace
 
-Services& services() { return *g_current; }
-void setServices(Services* s) { g_current = s ? s : &g_qt; }
-void setAppTitle(const QString& title) { g_title = title; }
-QString appTitle() { return g_title; }
+Services& services() {
+    return *g_current;
+}
+void setServices(Services* s) {
+    g_current = s ? s : &g_qt;
+}
+void setAppTitle(const QString& title) {
+    g_title = title;
+}
+QString appTitle() {
+    return g_title;
+}
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return services().msgBox(prompt, buttons, title.isEmpty() ? appTitle() : title);
 }
 
-Recorder::Recorder() : previous_(g_current) { g_current = this; }
+Recorder::Recorder() : previous_(g_current) {
+    g_current = this;
+}
 Recorder::~Recorder() {
     if (g_current == this)
         g_current = previous_;
@@ -117,14 +159,20 @@ int Recorder::msgBox(const QString& prompt, int buttons, const QString& title) {
         return a;
     }
     switch (buttons & 7) {
-    case vbAbortRetryIgnore: return vbAbort;
+    case vbAbortRetryIgnore:
+        return vbAbort;
     case vbYesNoCancel:
-    case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbRetry;
-    default: return vbOK;
+    case vbYesNo:
+        return vbYes;
+    case vbRetryCancel:
+        return vbRetry;
+    default:
+        return vbOK;
     }
 }
-void Recorder::sleep(int milliseconds) { sleeps.push_back(milliseconds); }
+void Recorder::sleep(int milliseconds) {
+    sleeps.push_back(milliseconds);
+}
 QString Recorder::browseForFolder(const QString& prompt, const QString&) {
     folderPrompts.push_back(prompt);
     if (folders.empty())
@@ -137,6 +185,8 @@ bool Recorder::startProgram(const QString& pathOrUrl) {
     started << pathOrUrl;
     return startSucceeds;
 }
-void Recorder::exitApplication(int code) { exits.push_back(code); }
+void Recorder::exitApplication(int code) {
+    exits.push_back(code);
+}
 
 } // namespace ui

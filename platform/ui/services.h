@@ -41,6 +41,8 @@ public:
     virtual QString browseForFolder(const QString& prompt, const QString& startFolder) = 0;
     // Opens a document or starts a program; False when it could not.
     virtual bool startProgram(const QString& pathOrUrl) = 0;
+    // Ends the program at once, as its End statement: open files are closed, nothing
+    // else runs.
     virtual void exitApplication(int code) = 0;
 };
 

@@ -15,6 +15,7 @@ QString errorText(int number) {
     case 53: return QStringLiteral("File not found");
     case 54: return QStringLiteral("Bad file mode");
     case 55: return QStringLiteral("File already open");
+    case 61: return QStringLiteral("Disk full");
     case 62: return QStringLiteral("Input past end of file");
     case 75: return QStringLiteral("Path/File access error");
     case 76: return QStringLiteral("Path not found");

@@ -19,6 +19,7 @@ enum ErrorNumber : int {
     errFileNotFound = 53,
     errBadFileMode = 54,
     errFileAlreadyOpen = 55,
+    errDiskFull = 61,
     errInputPastEndOfFile = 62,
     errPathFileAccess = 75,
     errPathNotFound = 76,

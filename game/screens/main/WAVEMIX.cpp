@@ -10,13 +10,16 @@ namespace WAVEMIX {
 
 namespace {
 
-const QString kModule = QStringLiteral("WAVEMIX");
+// The sound object is a global of the game state and closes the mixer when the
+// process releases it, in whatever order the program's statics go: the module's own
+// state is therefore never destroyed.
+const QString& kModule = *new QString(QStringLiteral("WAVEMIX"));
 
-WaveMixLibrary g_platformLibrary;
+WaveMixLibrary& g_platformLibrary = *new WaveMixLibrary;
 WaveMixLibrary* g_library = &g_platformLibrary;
 
 HANDLE g_mixer = 0;
-std::vector<HANDLE> g_waves{0};
+std::vector<HANDLE>& g_waves = *new std::vector<HANDLE>{0};
 
 // Puts a 32-bit value into two 16-bit halves, the low half first.
 void putDword(std::int16_t* words, int first, vb::Long value) {

@@ -1,11 +1,15 @@
 #include "platform/files/seqfile.h"
+#include "tests/support/vbError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vb;
+using testsupport::errorOf;
 
 class SeqFile : public ::testing::Test {
 protected:
@@ -104,4 +108,83 @@ TEST_F(SeqFile, BackslashPathsAndTrailingBlank) {
     Open(path("c.qz"), OpenMode::Append, 4);
     EXPECT_EQ(FreeFile(), 1);
     EXPECT_THROW(MkDir(dir.path()), Error);
+}
+
+// Output that does not reach the disk is never taken for written: a full disk shows at
+// the latest when the file is closed, and the file number is free again.
+TEST_F(SeqFile, OutputThatDoesNotReachTheDiskRaises) {
+    // A device that is always full.
+    Open(QStringLiteral("/dev/full"), OpenMode::Output, 5);
+    Print(5, QStringLiteral("short enough to wait in the buffer"));
+    EXPECT_EQ(errorOf([] { Close(5); }), errDiskFull);
+    EXPECT_FALSE(IsOpen(5));
+
+    // A disk with 10 bytes left: a small file fails when closed, a large one while
+    // written; what fitted is on the disk.
+    struct Case {
+        const char* what;
+        int lines;
+    } cases[] = {{"small", 3}, {"large", 20000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString f = path("full.qz");
+        SetFreeSpaceForTests(10);
+        Open(f, OpenMode::Output, 6);
+        const int printed = errorOf([&] {
+            for (int i = 0; i < c.lines; ++i)
+                Print(6, QStringLiteral("line"));
+        });
+        const int closed = errorOf([] { Close(6); });
+        SetFreeSpaceForTests(-1);
+        if (c.lines > 10000) {
+            EXPECT_EQ(printed, errDiskFull);
+        } else {
+            EXPECT_EQ(printed, 0);
+        }
+        EXPECT_EQ(closed, errDiskFull);
+        EXPECT_FALSE(IsOpen(6));
+        EXPECT_EQ(QFileInfo(f).size(), 10);
+    }
+    // With room again, writing works.
+    Open(path("room.qz"), OpenMode::Output, 6);
+    Print(6, 1);
+    Close(6);
+    EXPECT_EQ(QFileInfo(path("room.qz")).size(), 3);
+}
+
+// Input reads only regular files of a size the reader allows, and refuses anything
+// else at once instead of waiting for a writer or reading without end.
+TEST_F(SeqFile, InputRefusesWhatIsNoRegularFileOrTooLarge) {
+    const QString fifo = path("pipe.qz");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile big(path("big.qz"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(3) * 1024 * 1024 * 1024)); // sparse: no disk space used
+    big.close();
+    QFile eleven(path("eleven.qz"));
+    ASSERT_TRUE(eleven.open(QIODevice::WriteOnly));
+    eleven.write("1\r\n2\r\n3\r\n45");
+    eleven.close();
+
+    struct Case {
+        QString what;
+        std::int64_t limit;
+    } cases[] = {{fifo, kInputLimit},
+                 {QStringLiteral("/dev/zero"), kInputLimit},
+                 {dir.path(), kInputLimit},
+                 {path("big.qz"), kInputLimit},
+                 {path("eleven.qz"), 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        try {
+            Open(c.what, OpenMode::Input, 7, c.limit);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), errPathFileAccess);
+            EXPECT_EQ(e.source(), c.what);
+        }
+        EXPECT_FALSE(IsOpen(7));
+    }
+    Open(path("eleven.qz"), OpenMode::Input, 7, 11);
+    EXPECT_EQ(LineInput(7), QStringLiteral("1"));
 }

@@ -3,6 +3,7 @@
 #include "platform/grid/flexgrid.h"
 
 #include "platform/vb/error.h"
+#include "tests/support/vbError.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -20,14 +21,7 @@ void ensureApp() {
         new QApplication(argc, argv);
 }
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 void mouseOnCell(FlexGrid& g, int r, int c, QEvent::Type type) {
     const QPointF p = g.visualItemRect(g.item(r, c)).center();

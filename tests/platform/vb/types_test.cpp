@@ -1,22 +1,13 @@
 #include "platform/vb/array.h"
 #include "platform/vb/collection.h"
 #include "platform/vb/types.h"
+#include "tests/support/vbError.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace vb;
-
-namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
+using testsupport::errorOf;
 
 TEST(VbNumbers, IntegerAndByteOverflowRaiseError6) {
     Integer i = 32767;

@@ -7,6 +7,7 @@
 #include "game/startup/gameTest.h"
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
+#include "game/startup/saveFolder.h"
 #include "game/startup/savedGame.h"
 #include "game/startup/scenarios.h"
 #include "game/world/clsEconomy.h"
@@ -39,6 +40,57 @@ inline QMap<QString, QByteArray> ReadFolder(const QString& folder) {
             files.insert(name, f.readAll());
     }
     return files;
+}
+
+inline QList<QByteArray> Lines(const QByteArray& content) {
+    QList<QByteArray> lines = content.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+inline void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + '/' + name, to + '/' + name));
+}
+
+inline void WriteFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool AnyFileOpen() {
+    for (int n = 1; n <= 511; ++n)
+        if (vb::IsOpen(n))
+            return true;
+    return false;
+}
+
+inline void CutLines(const QString& path, int keep) {
+    const auto lines = Lines(ReadFile(path));
+    QByteArray out;
+    for (int i = 0; i < keep && i < lines.size(); ++i)
+        out += lines[i] + "\r\n";
+    WriteFile(path, out);
+}
+
+inline void SetLine(const QString& path, int line, const QByteArray& value) {
+    auto lines = Lines(ReadFile(path));
+    lines[line - 1] = value;
+    QByteArray out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    WriteFile(path, out);
 }
 
 // Builds a world as a new game does: n planets of random sides 7 to 30 (or all of
@@ -117,6 +169,8 @@ protected:
         iAktuelleFarbe = 1;
     }
     void TearDown() override {
+        vb::SetFreeSpaceForTests(-1);
+        SetSaveSeamsForTests({});
         vb::ClearFixedNow();
         ResetGameState();
     }

@@ -9,40 +9,6 @@
 namespace savedtest {
 namespace {
 
-QList<QByteArray> Lines(const QByteArray& content) {
-    QList<QByteArray> lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    return lines;
-}
-
-void CopyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from + '/' + name, to + '/' + name));
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool AnyFileOpen() {
-    for (int n = 1; n <= 511; ++n)
-        if (vb::IsOpen(n))
-            return true;
-    return false;
-}
-
 TEST_F(SavedGame, OnePlanetGivesFiveFilesAndTheMainLayout) {
     BuildWorld(1, 11);
     Populate();
@@ -207,23 +173,6 @@ struct BadCase {
     bool namesLine = true;
 };
 
-void CutLines(const QString& path, int keep) {
-    const auto lines = Lines(ReadFile(path));
-    QByteArray out;
-    for (int i = 0; i < keep && i < lines.size(); ++i)
-        out += lines[i] + "\r\n";
-    WriteFile(path, out);
-}
-
-void SetLine(const QString& path, int line, const QByteArray& value) {
-    auto lines = Lines(ReadFile(path));
-    lines[line - 1] = value;
-    QByteArray out;
-    for (const auto& l : lines)
-        out += l + "\r\n";
-    WriteFile(path, out);
-}
-
 // The line of a planet file that holds its station count: after the five head values,
 // the references (s x s), the surface (2 s x s), c records of 28 lines, the free stack
 // (c) and the river list (4c + 1 points of two lines).
@@ -232,6 +181,43 @@ int StationCountLine(const QString& path) {
     const int s = lines[0].trimmed().toInt();
     const int c = lines[1].trimmed().toInt();
     return 5 + 3 * s * s + 28 * c + c + 2 * (4 * c + 1) + 1;
+}
+
+// Repeats line n of a file.
+void RepeatLine(const QString& path, int n) {
+    auto lines = Lines(ReadFile(path));
+    lines.insert(n, lines[n - 1]);
+    QByteArray out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    WriteFile(path, out);
+}
+
+// The first line of the record of the first coloured unit (no city or station) of a
+// planet file; the record's flags are 22 lines further, its type 25.
+int UnitRecordLine(const QString& path) {
+    const auto lines = Lines(ReadFile(path));
+    const int s = lines[0].trimmed().toInt();
+    const int c = lines[1].trimmed().toInt();
+    for (int k = 1; k <= c; ++k) {
+        const int first = clsPlanet::FileLineOfRecord(s, k);
+        const int colour = lines[first - 1].trimmed().toInt();
+        const int type = lines[first + 24].trimmed().toInt();
+        if (colour != 0 && type != 0 && type != otCity && type != otTradeStation)
+            return first;
+    }
+    ADD_FAILURE() << "no unit in " << path.toStdString();
+    return 1;
+}
+
+// The line of planet i's value in a galaxy file: after the two counts, 4 lines a
+// nebula and 2 a planet's place come the names, centres, radii, angles and angle steps
+// (column 0 to 4) of all planets.
+int CosmosLine(const QString& path, int column, int i) {
+    const auto lines = Lines(ReadFile(path));
+    const int m = lines[0].trimmed().toInt();
+    const int n = lines[1].trimmed().toInt();
+    return 2 + 4 * m + 2 * n + column * n + i;
 }
 
 void CutBytes(const QString& path, double fraction) {
@@ -311,6 +297,42 @@ TEST_F(SavedGame, DamagedGamesAreRefusedAndTheRunningGameIsUntouched) {
         {"economy file cut", "Economy.qz", [&](const QString& f) { CutBytes(f + "/Economy.qz", 0.3); }},
         {"economy file garbage", "Economy.qz",
          [&](const QString& f) { SetLine(f + "/Economy.qz", 1, "#!"); }},
+        {"economy line repeated", "Economy.qz", [&](const QString& f) { RepeatLine(f + "/Economy.qz", 5); }},
+        {"galaxy line repeated", "Cosmos.qz", [&](const QString& f) { RepeatLine(f + "/Cosmos.qz", 3); }},
+        {"an angle of many turns", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 3, 1), "1E+09"); }},
+        {"an angle beyond a Single", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 3, 2), "1E+300"); }},
+        {"a step of many turns", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 4, 1), "3E+07"); }},
+        {"an orbit beyond the map", "Cosmos.qz",
+         [&](const QString& f) { SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 2, 2), "30000"); }},
+        {"planets circling each other", "Cosmos.qz",
+         [&](const QString& f) {
+             SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 1, 1), "2");
+             SetLine(f + "/Cosmos.qz", CosmosLine(f + "/Cosmos.qz", 1, 2), "1");
+         }},
+        {"shares of a company add up to 99", "Economy.qz",
+         [&](const QString& f) { SetLine(f + "/Economy.qz", clsEconomy::FileLineOfShare(1, 1), "99"); }},
+        {"negative shares", "Economy.qz",
+         [&](const QString& f) {
+             SetLine(f + "/Economy.qz", clsEconomy::FileLineOfShare(2, 2), "110");
+             SetLine(f + "/Economy.qz", clsEconomy::FileLineOfShare(2, 3), "-10");
+         }},
+        {"running points unlike the objects", "Economy.qz",
+         [&](const QString& f) { SetLine(f + "/Economy.qz", clsEconomy::FileLineOfPoints(1), "12345"); }},
+        {"a unit that cannot move", "Planet 01.qz",
+         [&](const QString& f) {
+             const QString p = f + "/Planet 01.qz";
+             const int flags = UnitRecordLine(p) + 22;
+             SetLine(p, flags,
+                     QByteArray::number(Lines(ReadFile(p))[flags - 1].trimmed().toInt() & ~iFlagMovable));
+         }},
+        {"an object of no type on a field", "Planet 01.qz",
+         [&](const QString& f) {
+             const QString p = f + "/Planet 01.qz";
+             SetLine(p, UnitRecordLine(p) + 25, "0");
+         }},
         {"main file missing", "main.qz", [&](const QString& f) { QFile::remove(main(f)); }, false},
     };
     int n = 0;

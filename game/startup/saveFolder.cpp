@@ -1,0 +1,220 @@
+#include "game/startup/saveFolder.h"
+
+#include "platform/files/seqfile.h"
+#include "platform/vb/error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+#include <vector>
+
+namespace modMain {
+
+namespace {
+
+SaveSeams g_seams;
+
+// "." & target name & "." & kind & "-" & process & "-" & n
+const QRegularExpression& leftoverName() {
+    static const QRegularExpression re(
+        QStringLiteral("^\\.(.+)\\.(saving|complete|replaced)-(\\d+)-(\\d+)$"));
+    return re;
+}
+
+bool occupied(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A hidden name beside target that is not taken yet.
+QString hiddenSibling(const QString& target, const QString& kind) {
+    const QFileInfo t(target);
+    for (int n = 1;; ++n) {
+        const QString candidate = t.path() + QStringLiteral("/.") + t.fileName() +
+                                  QStringLiteral(".%1-%2-%3").arg(kind).arg(::getpid()).arg(n);
+        if (!occupied(candidate))
+            return candidate;
+    }
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+void renameOrRaise(const QString& from, const QString& to) {
+    if (std::rename(native(from).constData(), native(to).constData()) != 0)
+        vb::RaiseFileSystemError(errno, to);
+}
+
+// Flushes a file's or a folder's content to the disk: 0, or the error. A save counts
+// as written only once it would survive a crash of the machine.
+int flushToDisk(const QString& path) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // A folder some file systems cannot flush is no failure.
+    return result == 0 || error == EINVAL || error == EROFS ? 0 : error;
+}
+
+void syncPath(const QString& path) {
+    if (const int error = flushToDisk(path))
+        vb::RaiseFileSystemError(error, path);
+}
+
+void syncFolder(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        syncPath(dir.filePath(name));
+    syncPath(folder);
+}
+
+// Exchanges two folders in one step: 0, or the error (EINVAL, ENOSYS, ENOTSUP where the
+// file system cannot).
+int exchange(const QString& a, const QString& b) {
+    if (!g_seams.exchange)
+        return EINVAL;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
+        return 0;
+    return errno;
+#else
+    return ENOSYS;
+#endif
+}
+
+bool cannotExchange(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Whether a leftover belongs to a save that another process is running right now.
+bool ofRunningSave(qint64 pid) {
+    if (pid == ::getpid() || pid <= 0 || pid > 0x7fffffff)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void removeFolder(const QString& path) {
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+} // namespace
+
+void SetSaveSeamsForTests(SaveSeams seams) {
+    g_seams = std::move(seams);
+}
+
+void SaveStep(const QString& step) {
+    if (g_seams.step)
+        g_seams.step(step);
+}
+
+bool IsSaveLeftover(const QString& folder) {
+    return leftoverName().match(QFileInfo(folder).fileName()).hasMatch();
+}
+
+void CleanSaveLeftovers(const QString& folder) {
+    struct Leftover {
+        QString path;
+        QString kind;
+        QDateTime modified;
+    };
+    std::map<QString, std::vector<Leftover>> byTarget;
+    const QDir dir(folder);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const auto m = leftoverName().match(info.fileName());
+        if (!m.hasMatch() || ofRunningSave(m.captured(3).toLongLong()))
+            continue;
+        byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
+    }
+    for (auto& [name, leftovers] : byTarget) {
+        const QString target = dir.filePath(name);
+        if (!occupied(target)) {
+            // A stop between moving the old game aside and putting the new one in
+            // place: the newest complete set wins, else the old game comes back.
+            const Leftover* best = nullptr;
+            for (const char* kind : {"complete", "replaced"}) {
+                for (const Leftover& l : leftovers)
+                    if (l.kind == QLatin1String(kind) && (!best || l.modified > best->modified))
+                        best = &l;
+                if (best)
+                    break;
+            }
+            if (best && std::rename(native(best->path).constData(), native(target).constData()) == 0)
+                flushToDisk(folder);
+        }
+        for (const Leftover& l : leftovers)
+            if (occupied(l.path))
+                removeFolder(l.path);
+    }
+}
+
+QString BeginSaveFolder(const QString& target) {
+    CleanSaveLeftovers(QFileInfo(target).path());
+    const QString written = hiddenSibling(target, QStringLiteral("saving"));
+    if (!QDir().mkdir(written))
+        vb::raise(vb::errPathFileAccess, {}, written);
+    return written;
+}
+
+void CommitSaveFolder(const QString& written, const QString& target) {
+    const QString parent = QFileInfo(target).path();
+    syncFolder(written);
+    SaveStep(QStringLiteral("synced"));
+    if (!occupied(target)) {
+        renameOrRaise(written, target);
+        SaveStep(QStringLiteral("placed"));
+    } else if (const int error = exchange(written, target); error == 0) {
+        // The old game now stands under the written folder's name.
+        SaveStep(QStringLiteral("exchanged"));
+        flushToDisk(parent);
+        removeFolder(written);
+    } else if (!cannotExchange(error)) {
+        vb::RaiseFileSystemError(error, target);
+    } else {
+        const QString complete = hiddenSibling(target, QStringLiteral("complete"));
+        renameOrRaise(written, complete);
+        SaveStep(QStringLiteral("completed"));
+        const QString aside = hiddenSibling(target, QStringLiteral("replaced"));
+        try {
+            renameOrRaise(target, aside);
+        } catch (...) {
+            removeFolder(complete);
+            throw;
+        }
+        SaveStep(QStringLiteral("moved aside"));
+        if (std::rename(native(complete).constData(), native(target).constData()) != 0) {
+            const int failed = errno;
+            std::rename(native(aside).constData(), native(target).constData());
+            removeFolder(complete);
+            vb::RaiseFileSystemError(failed, target);
+        }
+        SaveStep(QStringLiteral("placed"));
+        flushToDisk(parent);
+        removeFolder(aside);
+        return;
+    }
+    // The new game is in place: a folder that cannot be flushed changes nothing of that.
+    flushToDisk(parent);
+}
+
+void AbandonSaveFolder(const QString& written) {
+    removeFolder(written);
+}
+
+} // namespace modMain

@@ -1,0 +1,44 @@
+#pragma once
+// Putting a saved game's folder in place. The files are written into a hidden folder
+// beside the target ("." & name & ".saving-" & process & "-" & n), made durable, and
+// only then take the target's name: in one exchange of the two folders where the
+// file system has it, so that at every moment the old or the new game stands under
+// its name. Elsewhere the complete set is renamed ".complete-", the old folder moved
+// aside (".replaced-") and the new one put in its place.
+//
+// A save that was stopped half-way (the process killed) leaves such hidden folders.
+// The next save beside them finishes or removes them: a missing target is
+// restored from the newest complete set, else from the set moved aside; everything
+// else is removed. A folder of another process that still runs is left alone.
+#include <QString>
+#include <functional>
+
+namespace modMain {
+
+// The hidden folder a save of target writes into, made empty; the leftovers of
+// stopped saves beside it are cleaned first. Raises a run-time error naming the
+// folder when it cannot be made.
+QString BeginSaveFolder(const QString& target);
+// Makes the written set durable and puts it in place of target; the old folder goes.
+// Raises a run-time error when the set cannot be put in place; target then still
+// holds the old game.
+void CommitSaveFolder(const QString& written, const QString& target);
+// Removes a set that will not be committed.
+void AbandonSaveFolder(const QString& written);
+// Whether a folder's name marks it as left by a save (never a saved game to offer).
+bool IsSaveLeftover(const QString& folder);
+// Finishes or removes the leftovers of stopped saves in folder.
+void CleanSaveLeftovers(const QString& folder);
+
+// For tests: `step` is called with the name of each step of a save as it is reached
+// (a test throws from it to stop the save there, as a kill would); `exchange` false
+// commits as on a file system without the exchange of two folders.
+struct SaveSeams {
+    std::function<void(const QString& step)> step;
+    bool exchange = true;
+};
+void SetSaveSeamsForTests(SaveSeams seams);
+// Reports a step to the test hook.
+void SaveStep(const QString& step);
+
+} // namespace modMain

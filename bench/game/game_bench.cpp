@@ -13,7 +13,11 @@
 // Reported per configuration (min / median / max over the repeats): the work time of
 // rounds 1, 50, 100 and 200 (the game's own pauses are counted, not waited for), the
 // pauses asked for, the peak resident memory, the records in use at the end, the time
-// of one month change of the grown world, and every message box by its text.
+// of one month change of the grown world, and every message box by its text. A game
+// whose resident memory passes --max-mb ends at the end of that round. With --loop
+// direct the computer's turns and the main window's month change are called one
+// after the other instead, without the planet screen (the display is off).
+#include "game/rules/modAI_turn.h"
 #include "game/screens/main/frmMDI.h"
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
@@ -21,6 +25,7 @@
 #include "game/world/monthTurn.h"
 #include "platform/files/seqfile.h"
 #include "platform/ui/services.h"
+#include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
 
 #include <QAction>
@@ -51,23 +56,31 @@ struct Config {
     bool display = false;
     int rounds = 200;
     std::uint32_t seed = 20261212;
+    int maxMB = 6000;
+    bool direct = false;
 
     QString name() const {
-        return QStringLiteral("%1 planets, %2 colours of strength %3, %4 start, display %5")
+        return QStringLiteral("%1 planets, %2 colours of strength %3, %4 start, %5")
             .arg(planets)
             .arg(colours)
             .arg(strength)
             .arg(dusk ? QStringLiteral("dusk") : QStringLiteral("settler"))
-            .arg(display ? QStringLiteral("on") : QStringLiteral("off"));
+            .arg(direct    ? QStringLiteral("turns called directly")
+                 : display ? QStringLiteral("display on")
+                           : QStringLiteral("display off"));
     }
     QStringList arguments() const {
-        return {QStringLiteral("--planets"),  QString::number(planets),
-                QStringLiteral("--colours"),  QString::number(colours),
-                QStringLiteral("--strength"), QString::number(strength),
-                QStringLiteral("--start"),    dusk ? QStringLiteral("dusk") : QStringLiteral("settler"),
-                QStringLiteral("--display"),  display ? QStringLiteral("on") : QStringLiteral("off"),
-                QStringLiteral("--rounds"),   QString::number(rounds),
-                QStringLiteral("--seed"),     QString::number(seed)};
+        QStringList out;
+        out << QStringLiteral("--planets") << QString::number(planets);
+        out << QStringLiteral("--colours") << QString::number(colours);
+        out << QStringLiteral("--strength") << QString::number(strength);
+        out << QStringLiteral("--start") << (dusk ? QStringLiteral("dusk") : QStringLiteral("settler"));
+        out << QStringLiteral("--display") << (display ? QStringLiteral("on") : QStringLiteral("off"));
+        out << QStringLiteral("--rounds") << QString::number(rounds);
+        out << QStringLiteral("--seed") << QString::number(seed);
+        out << QStringLiteral("--max-mb") << QString::number(maxMB);
+        out << QStringLiteral("--loop") << (direct ? QStringLiteral("direct") : QStringLiteral("menu"));
+        return out;
     }
 };
 
@@ -82,6 +95,19 @@ std::vector<int> Checkpoints(int rounds) {
     return out;
 }
 
+// A field of /proc/self/status in kB: "VmHWM:" the peak resident memory, "VmRSS:"
+// the present one.
+long StatusKB(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name(field);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 // Answers every message box at once and counts it by its text; marks the end of each
 // round at the end-of-game question.
 class CountingServices : public ui::Services {
@@ -91,7 +117,11 @@ public:
             const auto now = Clock::now();
             roundMs.push_back(std::chrono::duration<double, std::milli>(now - roundStart).count());
             roundStart = now;
-            return static_cast<int>(roundMs.size()) >= rounds ? ui::vbOK : ui::vbCancel;
+            // A game that outgrows the memory it may use ends here, before the
+            // machine runs out.
+            if (StatusKB("VmRSS:") > maxMB * 1024L)
+                stoppedForMemory = true;
+            return static_cast<int>(roundMs.size()) >= rounds || stoppedForMemory ? ui::vbOK : ui::vbCancel;
         }
         boxes[prompt] += 1;
         switch (buttons & 7) {
@@ -115,22 +145,14 @@ public:
     void exitApplication(int) override {}
 
     int rounds = 0;
+    long maxMB = 0;
+    bool stoppedForMemory = false;
     Clock::time_point roundStart;
     std::vector<double> roundMs;
     std::map<QString, long> boxes;
     long pauses = 0;
     long long pausedMs = 0;
 };
-
-long PeakResidentKB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // A new game as the settings dialog's OK starts it, with the configuration's choices.
 void NewConfiguredGame(const Config& c) {
@@ -172,15 +194,33 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
     modMain::main();
     NewConfiguredGame(c);
 
-    // The player opens the map, then chooses whether to watch the computer's moves.
-    frmMDI->menuItem(QStringLiteral("karte"))->trigger();
-    if (bDisplay != c.display)
-        frmMDI->menuItem(QStringLiteral("Silent"))->trigger();
-
     services.rounds = c.rounds;
-    services.roundStart = Clock::now();
-    const auto start = services.roundStart;
-    frmMDI->menuItem(QString::fromUtf8("nächster"))->trigger();
+    services.maxMB = c.maxMB;
+    Clock::time_point start;
+    if (c.direct) {
+        // The computer's turns and the month change called one after the other,
+        // without the planet screen: what the rules cost alone.
+        bDisplay = false;
+        services.roundStart = start = Clock::now();
+        while (!frmMDI->bEnded()) {
+            for (int colour = 1; colour <= 7; ++colour) {
+                if (bytePlayerKind(colour - 1) == byteNotIncluded)
+                    continue;
+                iAktuelleFarbe = colour;
+                bHumanTurn = false;
+                vb::Guard([colour] { modAI::AI(vb::Integer(colour)); });
+                bHumanTurn = true;
+            }
+            vb::Guard([] { frmMDI->TurnOver(); });
+        }
+    } else {
+        // The player opens the map, then chooses whether to watch the computer's moves.
+        frmMDI->menuItem(QStringLiteral("karte"))->trigger();
+        if (bDisplay != c.display)
+            frmMDI->menuItem(QStringLiteral("Silent"))->trigger();
+        services.roundStart = start = Clock::now();
+        frmMDI->menuItem(QString::fromUtf8("nächster"))->trigger();
+    }
     const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     int largest = 0;
@@ -199,8 +239,10 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
         if (r <= static_cast<int>(services.roundMs.size()))
             std::printf(" r%d_ms=%.2f", r, services.roundMs[r - 1]);
     std::printf(" pauses=%ld paused_ms=%lld peak_mb=%.1f records=%d largest=%d month_ms=%.3f",
-                services.pauses, services.pausedMs, PeakResidentKB() / 1024.0, records, largest,
+                services.pauses, services.pausedMs, StatusKB("VmHWM:") / 1024.0, records, largest,
                 months[months.size() / 2]);
+    if (services.stoppedForMemory)
+        std::printf(" stopped_for_memory=1");
     std::printf("\n");
     for (const auto& [text, n] : services.boxes)
         std::printf("BOX %ld %s\n", n, qPrintable(QString(text).replace(QStringLiteral("\r\n"), " / ")));
@@ -269,7 +311,11 @@ void Report(const Config& c, const std::vector<Run>& runs) {
         rounds += QStringLiteral("  round %1: %2 ms")
                       .arg(r)
                       .arg(column(QStringLiteral("r%1_ms").arg(r).toStdString(), 2));
-    std::printf("  rounds played: %s\n %s\n", qPrintable(column("rounds", 0)), qPrintable(rounds));
+    std::printf("  rounds played: %s%s\n %s\n", qPrintable(column("rounds", 0)),
+                column("stopped_for_memory", 0) != QStringLiteral("-")
+                    ? qPrintable(QStringLiteral(" (stopped at the memory limit of %1 MB)").arg(c.maxMB))
+                    : "",
+                qPrintable(rounds));
     std::printf("  whole game: %s ms   pauses asked: %s (%s ms)\n", qPrintable(column("total_ms", 0)),
                 qPrintable(column("pauses", 0)), qPrintable(column("paused_ms", 0)));
     std::printf("  peak memory: %s MB   records in use: %s (largest location %s)   month change: %s ms\n",
@@ -308,7 +354,8 @@ std::vector<bool> Choices(const QString& list, const QString& yes) {
 int Usage() {
     std::fprintf(stderr, "usage: game_bench [--planets 1,10,30] [--colours 2,4,7] [--strength 1,4,8]\n"
                          "                  [--start settler,dusk] [--display off,on] [--rounds 200]\n"
-                         "                  [--seed N] [--repeat N] [--records] [--one]\n"
+                         "                  [--seed N] [--repeat N] [--max-mb 6000] [--loop menu|direct]\n"
+                         "                  [--records] [--one]\n"
                          "Without choices: 30 planets, 6 colours of strength 8, dusk start, display off.\n");
     return 2;
 }
@@ -324,7 +371,8 @@ int main(int argc, char** argv) {
 
     QString planets = QStringLiteral("30"), colours = QStringLiteral("6"), strength = QStringLiteral("8");
     QString start = QStringLiteral("dusk"), display = QStringLiteral("off");
-    int rounds = 200, repeat = 1;
+    int rounds = 200, repeat = 1, maxMB = 6000;
+    bool direct = false;
     std::uint32_t seed = 20261212;
     bool one = false, records = false;
     const QStringList args = app.arguments();
@@ -351,6 +399,10 @@ int main(int argc, char** argv) {
             rounds = value.toInt(), ++i;
         else if (a == QStringLiteral("--seed"))
             seed = value.toUInt(), ++i;
+        else if (a == QStringLiteral("--loop"))
+            direct = value == QStringLiteral("direct"), ++i;
+        else if (a == QStringLiteral("--max-mb"))
+            maxMB = value.toInt(), ++i;
         else if (a == QStringLiteral("--repeat"))
             repeat = std::max(1, value.toInt()), ++i;
         else
@@ -365,7 +417,7 @@ int main(int argc, char** argv) {
                     for (bool shown : Choices(display, QStringLiteral("on"))) {
                         if (p < 1 || p > 30 || c < 1 || c > 7 || s < 1 || s > 8 || rounds < 1)
                             return Usage();
-                        configs.push_back(Config{p, c, s, d, shown, rounds, seed});
+                        configs.push_back(Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct});
                     }
     if (configs.empty())
         return Usage();

@@ -233,9 +233,13 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::
                              QStringLiteral(", ") + num(y) + QStringLiteral(", ") + num(index) + ')';
     Trace(kOwner, callText);
     const int s = iPlanetgroesse_;
-    if (x < 1 || x > s || y < 1 || y > s || iFreeIndexCount_ < 1) {
+    if (x < 1 || x > s || y < 1 || y > s) {
         ui::MsgBox(QStringLiteral("A new item on planet surface cannot be placed beyond planet size."),
                    ui::vbCritical + ui::vbOKOnly, kOwner + QLatin1Char('.') + callText);
+        index = 0;
+        return false;
+    }
+    if (!bRoomForNewItem()) {
         index = 0;
         return false;
     }
@@ -362,6 +366,17 @@ bool clsPlanet::AddMmOnSolidGround(const MoImobil& mmTemp, vb::Integer x, vb::In
         isWater(iPlanet(x, y, 1) & byteTerrainMask))
         SetPlanetBackground(x, y, tcTundra);
     return AddMm(mmTemp, x, y, index);
+}
+
+bool clsPlanet::bRoomForNewItem(bool bTell, const QString& sTitle) const {
+    if (iFreeIndexCount_ >= 1)
+        return true;
+    if (bTell)
+        ui::MsgBox(QStringLiteral("No new item can be placed here.") + QStringLiteral("\r\n") +
+                       QStringLiteral("This map already holds ") + num(iMaxObjects) +
+                       QStringLiteral(" items, the most it can hold."),
+                   ui::vbInformation + ui::vbOKOnly, sTitle);
+    return false;
 }
 
 bool clsPlanet::bIsInUse(vb::Integer iIndex) const {

@@ -101,8 +101,9 @@ public:
     // Places a copy of mmTemp at the end of field (x, y)'s chain; index receives the
     // new object's index. Cities and trade stations are named and entered into the
     // collections, the owner's running points grow by the object's worth. A field
-    // outside the map, or a full table (999 records), is refused with a message:
-    // nothing changes, index becomes 0 and the result is False.
+    // outside the map is refused with a message, a full table (999 records) without
+    // one (callers ask bRoomForNewItem first): nothing changes, index becomes 0 and
+    // the result is False.
     bool AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::Integer& index);
     bool AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y);
     // As AddMm, after turning a water field into tundra (keeping the river mark).
@@ -113,6 +114,10 @@ public:
     // points and returns the index to the free stack. An index that names no object
     // in use is refused: nothing changes and the result is False.
     bool DelMm(vb::Integer iIndex);
+    // Whether the table can take another object (it holds fewer than 999). When it
+    // cannot and bTell is set, the player is told why nothing is placed, in a message
+    // box with the given title (the program's title when empty).
+    bool bRoomForNewItem(bool bTell = false, const QString& sTitle = {}) const;
     // Whether record iIndex is in use (reachable from its field's chain).
     bool bIsInUse(vb::Integer iIndex) const;
 

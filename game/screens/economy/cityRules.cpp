@@ -98,6 +98,9 @@ void NewManCmd(bool bAsk) {
         t = otMan;
     if (!city)
         return;
+    // Nothing is spent on a unit the map has no room for.
+    if (!Planeten(iAktuellerOrt)->bRoomForNewItem(bAsk, sTypeNames(100 + t)))
+        return;
     const int p = city->iFoodStorage;
     if (p <= 0)
         return;
@@ -125,12 +128,14 @@ void ListSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelec
     const int w = iConstantWhatSelected;
     if (w == 0 || w == 255)
         return;
+    const QString sName = sTypeNames(100 + w);
+    if (!Planeten(iAktuellerOrt)->bRoomForNewItem(bAsk, sName))
+        return;
     const int cost = modAI::iAuCrossSum(static_cast<vb::Byte>(w), 127);
     const int s = city->iStorage(which);
     if (s <= 0)
         return;
     const int p = city->iFoodStorage;
-    const QString sName = sTypeNames(100 + w);
     if (cost <= s && p >= iFoodPerUnit) {
         city->iStorage(which, s - cost);
         city->iFoodStorage = p - iFoodPerUnit;

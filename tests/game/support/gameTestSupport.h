@@ -1,9 +1,14 @@
 #pragma once
-// Shared helpers of the game's tests: the application object, a fresh game state, and
-// a program folder with small pictures and name lists of our own.
+// Shared helpers of the game's tests: the application object, a fresh game state, a
+// program folder with small pictures and name lists of our own, and the invariants
+// of a whole world.
+#include "game/rules/modAI.h"
 #include "game/startup/codes.h"
+#include "game/startup/globals.h"
 #include "game/startup/modMain.h"
 #include "game/startup/pictureFiles.h"
+#include "game/world/clsEconomy.h"
+#include "game/world/clsPlanet.h"
 #include "platform/files/seqfile.h"
 
 #include <QApplication>
@@ -15,6 +20,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
 
 namespace gametest {
 
@@ -106,5 +114,77 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Every company's shares add up to 100, none negative.
+inline void ExpectSharesConsistent() {
+    using namespace modMain;
+    for (int company = 1; company <= 7; ++company) {
+        int sum = 0;
+        for (int owner = 1; owner <= 8; ++owner) {
+            EXPECT_GE(Economy->iSharesOwner(company, owner), 0);
+            sum += Economy->iSharesOwner(company, owner);
+        }
+        EXPECT_EQ(sum, 100) << "company " << company;
+    }
+}
+
+// Checks the world's invariants: every location's chains are consistent and hold
+// every record in use exactly once, on its own field, inside the map; cities and
+// stations are in their collections; each colour's running points are the worth of
+// its objects; every company's shares add up to 100.
+inline void ExpectWorldConsistent(const std::string& when) {
+    using namespace modMain;
+    SCOPED_TRACE(when);
+    std::map<int, double> worth;
+    for (int ort = 1; ort <= 2 * iPlanetenAnzahl; ++ort) {
+        SCOPED_TRACE("location " + std::to_string(ort));
+        ASSERT_TRUE(Planeten(ort));
+        const clsPlanet& p = *Planeten(ort);
+        const int s = p.iPlanetgroesse();
+        std::set<int> seen;
+        int cities = 0, stations = 0;
+        for (int x = 1; x <= s; ++x)
+            for (int y = 1; y <= s; ++y) {
+                int prev = 0;
+                for (int k = p.iPlanetReferenz(x, y); k != 0; k = p.mmPlanetobjekte(k).Nacher) {
+                    ASSERT_TRUE(seen.insert(k).second) << "record " << k << " twice";
+                    const MoImobil m = p.mmPlanetobjekte(k);
+                    EXPECT_EQ(m.iPosX, x) << k;
+                    EXPECT_EQ(m.iPosY, y) << k;
+                    EXPECT_EQ(m.Vorher, prev == 0 ? x * 1000 + y : prev) << k;
+                    EXPECT_NE(m.byteTyp, 0) << k;
+                    if (m.byteFarbe != 0) {
+                        const bool place = m.byteTyp == otCity || m.byteTyp == otTradeStation;
+                        worth[m.byteFarbe] +=
+                            place ? 50.0 : static_cast<double>(modAI::iAuCrossSum(m.byteTyp, 127));
+                        if (m.byteTyp == otCity) {
+                            ++cities;
+                            EXPECT_TRUE(Planeten(ort)->cllCities.Contains(QString::number(k))) << k;
+                        }
+                        if (m.byteTyp == otTradeStation) {
+                            ++stations;
+                            EXPECT_TRUE(Planeten(ort)->cllTradeStations.Contains(QString::number(k))) << k;
+                        }
+                        if (!place) {
+                            EXPECT_TRUE(m.iFlags & iFlagMovable) << k;
+                        }
+                    }
+                    prev = k;
+                }
+            }
+        EXPECT_EQ(static_cast<int>(seen.size()) + p.iFreeIndexCount(), p.iPlanetobjekteCounterMax());
+        for (int i = 1; i <= p.iPlanetobjekteCounterMax(); ++i) {
+            if (!seen.count(i)) {
+                EXPECT_EQ(p.mmPlanetobjekte(i).byteTyp, 0) << "free record " << i;
+            }
+        }
+        EXPECT_EQ(Planeten(ort)->cllCities.Count(), cities);
+        EXPECT_EQ(Planeten(ort)->iNumberOfCities, cities);
+        EXPECT_EQ(Planeten(ort)->cllTradeStations.Count(), stations);
+    }
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_NEAR(Economy->dRunningTotalPoints(c), worth[c], 1e-6) << "colour " << c;
+    ExpectSharesConsistent();
+}
 
 } // namespace gametest

@@ -13,7 +13,7 @@
 // Accessors follow one naming rule: X(...) reads, setX(..., value) writes. The names
 // with umlauts have ASCII twins (iPlanetgroesse, iFlussfeld) for callers that prefer
 // them.
-#include "game/rules/moImobil.h"
+#include "game/world/moImobil.h"
 #include "game/startup/records.h"
 #include "platform/vb/array.h"
 #include "platform/vb/collection.h"

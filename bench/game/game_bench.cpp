@@ -124,6 +124,8 @@ public:
             return static_cast<int>(roundMs.size()) >= rounds || stoppedForMemory ? ui::vbOK : ui::vbCancel;
         }
         boxes[prompt] += 1;
+        if (firstBoxRound == 0)
+            firstBoxRound = static_cast<int>(roundMs.size()) + 1;
         switch (buttons & 7) {
         case ui::vbAbortRetryIgnore:
             return ui::vbAbort;
@@ -147,6 +149,7 @@ public:
     int rounds = 0;
     long maxMB = 0;
     bool stoppedForMemory = false;
+    int firstBoxRound = 0; // the round of the first message box, 0 = none
     Clock::time_point roundStart;
     std::vector<double> roundMs;
     std::map<QString, long> boxes;
@@ -241,6 +244,8 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
     std::printf(" pauses=%ld paused_ms=%lld peak_mb=%.1f records=%d largest=%d month_ms=%.3f",
                 services.pauses, services.pausedMs, StatusKB("VmHWM:") / 1024.0, records, largest,
                 months[months.size() / 2]);
+    if (services.firstBoxRound != 0)
+        std::printf(" first_box_round=%d", services.firstBoxRound);
     if (services.stoppedForMemory)
         std::printf(" stopped_for_memory=1");
     std::printf("\n");
@@ -327,6 +332,8 @@ void Report(const Config& c, const std::vector<Run>& runs) {
             boxes[text].push_back(static_cast<double>(n));
     if (boxes.empty())
         std::printf("  message boxes: none\n");
+    else
+        std::printf("  first message box in round %s\n", qPrintable(column("first_box_round", 0)));
     for (auto& [text, counts] : boxes) {
         counts.resize(runs.size(), 0.0);
         std::printf("  message box %s x \"%s\"\n", qPrintable(MinMedianMax(counts, 0)), qPrintable(text));

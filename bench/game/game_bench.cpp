@@ -21,6 +21,7 @@
 #include "game/screens/main/frmMDI.h"
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
+#include "game/startup/savedGame.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/monthTurn.h"
 #include "platform/files/seqfile.h"
@@ -30,6 +31,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -189,6 +192,26 @@ int RecordsInUse(int& largest) {
     return total;
 }
 
+// A digest of the game as saved, with the generator's state: two runs that played
+// alike give the same.
+QString WorldDigest() {
+    const QString name = QStringLiteral("game_bench-%1").arg(QCoreApplication::applicationPid());
+    if (!Save(name + QStringLiteral("\\main.qz")))
+        return QStringLiteral("none");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDir dir(QDir(SavesFolder()).filePath(name));
+    for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(file));
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(file.toUtf8());
+            hash.addData(f.readAll());
+        }
+    }
+    hash.addData(QByteArray::number(vb::RndState()));
+    dir.removeRecursively();
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
 // One configuration in this process; prints one line of "key=value" fields.
 int RunOne(const Config& c, bool recordsPerPlanet) {
     CountingServices services;
@@ -228,6 +251,7 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
 
     int largest = 0;
     const int records = RecordsInUse(largest);
+    const QString digest = WorldDigest();
     // The month change of the grown world, timed alone.
     std::vector<double> months;
     for (int i = 0; i < 5; ++i) {
@@ -244,6 +268,7 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
     std::printf(" pauses=%ld paused_ms=%lld peak_mb=%.1f records=%d largest=%d month_ms=%.3f",
                 services.pauses, services.pausedMs, StatusKB("VmHWM:") / 1024.0, records, largest,
                 months[months.size() / 2]);
+    std::printf(" digest=%s", qPrintable(digest));
     if (services.firstBoxRound != 0)
         std::printf(" first_box_round=%d", services.firstBoxRound);
     if (services.stoppedForMemory)
@@ -269,6 +294,7 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
 
 struct Run {
     std::map<std::string, double> values;
+    QString digest;
     std::map<QString, long> boxes;
     QStringList planets;
 };
@@ -279,7 +305,10 @@ Run Parse(const QString& output) {
         if (line.startsWith(QStringLiteral("RESULT "))) {
             for (const QString& field : line.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const int eq = field.indexOf(QLatin1Char('='));
-                run.values[field.left(eq).toStdString()] = field.mid(eq + 1).toDouble();
+                if (field.left(eq) == QStringLiteral("digest"))
+                    run.digest = field.mid(eq + 1);
+                else
+                    run.values[field.left(eq).toStdString()] = field.mid(eq + 1).toDouble();
             }
         } else if (line.startsWith(QStringLiteral("BOX "))) {
             const QString rest = line.mid(4);
@@ -326,6 +355,11 @@ void Report(const Config& c, const std::vector<Run>& runs) {
     std::printf("  peak memory: %s MB   records in use: %s (largest location %s)   month change: %s ms\n",
                 qPrintable(column("peak_mb", 1)), qPrintable(column("records", 0)),
                 qPrintable(column("largest", 0)), qPrintable(column("month_ms", 3)));
+    QStringList digests;
+    for (const Run& r : runs)
+        if (!digests.contains(r.digest))
+            digests << r.digest;
+    std::printf("  world at the end: %s\n", qPrintable(digests.join(QStringLiteral(" / "))));
     std::map<QString, std::vector<double>> boxes;
     for (const Run& r : runs)
         for (const auto& [text, n] : r.boxes)

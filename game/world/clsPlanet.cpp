@@ -63,6 +63,7 @@ void clsPlanet::setIPlanetgröße(vb::Integer vData) {
     iFreeIndexCount_ = capacity;
     for (int i = 1; i <= capacity; ++i)
         iFreeIndexStack_(i) = capacity + 1 - i;
+    lastOwner_.clear();
 }
 
 MoImobil clsPlanet::mmPlanetobjekte(vb::Integer i) const {
@@ -74,7 +75,13 @@ MoImobil clsPlanet::mmPlanetobjekte(vb::Integer i) const {
 
 void clsPlanet::setMmPlanetobjekte(vb::Integer i, const MoImobil& record) {
     trace([&] { return QStringLiteral("Let mmPlanetobjekte(") + num(i) + QStringLiteral(", mmTemp)"); });
-    mmPlanetobjekte_(i) = record;
+    MoImobil& m = mmPlanetobjekte_(i);
+    // A record rewritten with another owner, field or chain link: the fields' owners
+    // are worked out afresh when next asked.
+    if (m.byteFarbe != record.byteFarbe || m.iPosX != record.iPosX || m.iPosY != record.iPosY ||
+        m.Vorher != record.Vorher || m.Nacher != record.Nacher)
+        lastOwner_.clear();
+    m = record;
 }
 
 vb::Integer clsPlanet::iPlanetReferenz(vb::Integer imX, vb::Integer imY) const {
@@ -91,6 +98,7 @@ void clsPlanet::setIPlanetReferenz(vb::Integer imX, vb::Integer imY, vb::Integer
                QStringLiteral(", ") + num(vData) + ')';
     });
     iPlanetReferenz_(imX, imY) = vData;
+    lastOwner_.clear();
 }
 
 vb::Byte clsPlanet::iPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer) const {
@@ -229,13 +237,16 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y) {
 }
 
 bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::Integer& index) {
-    const QString callText = QStringLiteral("AddMm(mmTemp") + QStringLiteral(", ") + num(x) +
-                             QStringLiteral(", ") + num(y) + QStringLiteral(", ") + num(index) + ')';
-    Trace(kOwner, callText);
+    // The call text names the index the caller passed in.
+    const auto callText = [&] {
+        return QStringLiteral("AddMm(mmTemp") + QStringLiteral(", ") + num(x) + QStringLiteral(", ") +
+               num(y) + QStringLiteral(", ") + num(index) + ')';
+    };
+    trace(callText);
     const int s = iPlanetgroesse_;
     if (x < 1 || x > s || y < 1 || y > s) {
         ui::MsgBox(QStringLiteral("A new item on planet surface cannot be placed beyond planet size."),
-                   ui::vbCritical + ui::vbOKOnly, kOwner + QLatin1Char('.') + callText);
+                   ui::vbCritical + ui::vbOKOnly, kOwner + QLatin1Char('.') + callText());
         index = 0;
         return false;
     }
@@ -284,6 +295,8 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::
     rec.iPosY = y;
     rec.iPosX = x;
     rec.bPlaced = true;
+    if (colour != 0 && !lastOwner_.empty())
+        lastOwner_[fieldIndex(x, y)] = colour;
     rec.byteFarbe = mmTemp.byteFarbe;
     rec.iCargoAmount = mmTemp.iCargoAmount;
     rec.iCargo = mmTemp.iCargo;
@@ -395,7 +408,7 @@ bool clsPlanet::bIsInUse(vb::Integer iIndex) const {
 }
 
 bool clsPlanet::DelMm(vb::Integer iIndex) {
-    Trace(kOwner, QStringLiteral("DelMm(") + num(iIndex) + ')');
+    trace([&] { return QStringLiteral("DelMm(") + num(iIndex) + ')'; });
     if (!bIsInUse(iIndex))
         return false;
     const MoImobil r = mmPlanetobjekte_(iIndex);
@@ -442,6 +455,8 @@ bool clsPlanet::DelMm(vb::Integer iIndex) {
     MoImobil cleared;
     cleared.bPlaced = true;
     mmPlanetobjekte_(iIndex) = cleared;
+    if (colour != 0 && !lastOwner_.empty())
+        lastOwner_[fieldIndex(r.iPosX, r.iPosY)] = lastOwnerOf(r.iPosX, r.iPosY);
 
     iFreeIndexCount_ += 1;
     iFreeIndexStack_(iFreeIndexCount_) = iIndex;
@@ -553,6 +568,29 @@ vb::Byte clsPlanet::IstGegner(vb::Integer iOrtX, vb::Integer iOrtY) const {
             colour = m.byteFarbe;
             return false;
         }
+        return true;
+    });
+    return colour;
+}
+
+vb::Byte clsPlanet::byteLastOwner(vb::Integer iX, vb::Integer iY) const {
+    const int s = iPlanetgroesse_;
+    if (iX < 1 || iX > s || iY < 1 || iY > s)
+        vb::raise(vb::errSubscriptOutOfRange);
+    if (lastOwner_.empty()) {
+        lastOwner_.resize(static_cast<size_t>(s) * s);
+        for (int x = 1; x <= s; ++x)
+            for (int y = 1; y <= s; ++y)
+                lastOwner_[fieldIndex(x, y)] = lastOwnerOf(x, y);
+    }
+    return lastOwner_[fieldIndex(iX, iY)];
+}
+
+vb::Byte clsPlanet::lastOwnerOf(int x, int y) const {
+    vb::Byte colour;
+    forEachOnField(x, y, [&](int, const MoImobil& m) {
+        if (m.byteFarbe != 0)
+            colour = m.byteFarbe;
         return true;
     });
     return colour;

@@ -140,6 +140,8 @@ public:
                                          vb::Array<vb::Byte>& bytearray) const;
     // Colour of the first owned object of the field; 0 when there is none.
     vb::Byte IstGegner(vb::Integer iOrtX, vb::Integer iOrtY) const;
+    // Colour of the last owned object of the field's chain; 0 when there is none.
+    vb::Byte byteLastOwner(vb::Integer iX, vb::Integer iY) const;
 
     // ---- Movement cost ----
 
@@ -180,4 +182,12 @@ private:
     std::vector<vb::Byte> iPlanet_; // (x, y, layer) flattened, layer innermost
     vb::Array<BytePunkt> iFlussfeld_;
     vb::Array<vb::Integer> iFreeIndexStack_;
+    // Per field (x, y flattened as iPlanet_), the colour of the last owned object of
+    // its chain, which the radar reads for every unit; kept up to date by placing and
+    // removing, rebuilt from the chains when empty (a new size, a load, a chain
+    // written from outside).
+    mutable std::vector<vb::Byte> lastOwner_;
+    size_t fieldIndex(int x, int y) const { return static_cast<size_t>(x - 1) * iPlanetgroesse_ + (y - 1); }
+    // The colour of the last owned object of field (x, y)'s chain, walked.
+    vb::Byte lastOwnerOf(int x, int y) const;
 };

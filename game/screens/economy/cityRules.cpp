@@ -91,7 +91,8 @@ CityRulesScreen& cityRulesScreen() {
 
 void NewManCmd(bool bAsk) {
     using namespace modMain;
-    Trace(QStringLiteral("frmCity"), QStringLiteral("NewManCmd(") + boolText(bAsk) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("frmCity"), QStringLiteral("NewManCmd(") + boolText(bAsk) + ')');
     const auto city = currentCity();
     int t = drawPerson();
     if (t == otSettler)
@@ -118,9 +119,10 @@ void NewManCmd(bool bAsk) {
 
 void ListSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelected, bool bAsk) {
     using namespace modMain;
-    Trace(QStringLiteral("frmCity"), QStringLiteral("ListSelected(") + QString::number(iConstantWhichList) +
-                                         QStringLiteral(", ") + QString::number(iConstantWhatSelected) +
-                                         QStringLiteral(", ") + boolText(bAsk) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("frmCity"),
+              QStringLiteral("ListSelected(") + QString::number(iConstantWhichList) + QStringLiteral(", ") +
+                  QString::number(iConstantWhatSelected) + QStringLiteral(", ") + boolText(bAsk) + ')');
     const auto city = currentCity();
     if (!city)
         return;
@@ -157,10 +159,11 @@ void ListSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelec
 
 void CityUpgradeSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelected, bool bAsk) {
     using namespace modMain;
-    Trace(QStringLiteral("frmCity"), QStringLiteral("CityUpgradeSelected(") +
-                                         QString::number(iConstantWhichList) + QStringLiteral(", ") +
-                                         QString::number(iConstantWhatSelected) + QStringLiteral(", ") +
-                                         boolText(bAsk) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("frmCity"), QStringLiteral("CityUpgradeSelected(") +
+                                             QString::number(iConstantWhichList) + QStringLiteral(", ") +
+                                             QString::number(iConstantWhatSelected) + QStringLiteral(", ") +
+                                             boolText(bAsk) + ')');
     const auto city = currentCity();
     if (!city)
         return;

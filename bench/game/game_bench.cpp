@@ -16,7 +16,9 @@
 // of one month change of the grown world, and every message box by its text. A game
 // whose resident memory passes --max-mb ends at the end of that round. With --loop
 // direct the computer's turns and the main window's month change are called one
-// after the other instead, without the planet screen (the display is off).
+// after the other instead, without the planet screen (the display is off). With
+// --free-screens the screens the turns unloaded are freed at the end of each round,
+// as a player's event loop would free them between rounds.
 #include "game/rules/modAI_turn.h"
 #include "game/screens/main/frmMDI.h"
 #include "game/startup/globals.h"
@@ -61,6 +63,7 @@ struct Config {
     std::uint32_t seed = 20261212;
     int maxMB = 6000;
     bool direct = false;
+    bool freeScreens = false;
 
     QString name() const {
         return QStringLiteral("%1 planets, %2 colours of strength %3, %4 start, %5")
@@ -68,9 +71,10 @@ struct Config {
             .arg(colours)
             .arg(strength)
             .arg(dusk ? QStringLiteral("dusk") : QStringLiteral("settler"))
-            .arg(direct    ? QStringLiteral("turns called directly")
-                 : display ? QStringLiteral("display on")
-                           : QStringLiteral("display off"));
+            .arg((direct    ? QStringLiteral("turns called directly")
+                  : display ? QStringLiteral("display on")
+                            : QStringLiteral("display off")) +
+                 (freeScreens ? QStringLiteral(", unloaded screens freed each round") : QString()));
     }
     QStringList arguments() const {
         QStringList out;
@@ -83,6 +87,8 @@ struct Config {
         out << QStringLiteral("--seed") << QString::number(seed);
         out << QStringLiteral("--max-mb") << QString::number(maxMB);
         out << QStringLiteral("--loop") << (direct ? QStringLiteral("direct") : QStringLiteral("menu"));
+        if (freeScreens)
+            out << QStringLiteral("--free-screens");
         return out;
     }
 };
@@ -117,6 +123,8 @@ class CountingServices : public ui::Services {
 public:
     int msgBox(const QString& prompt, int buttons, const QString&) override {
         if (prompt == kEndOfGame) {
+            if (freeScreens)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const auto now = Clock::now();
             roundMs.push_back(std::chrono::duration<double, std::milli>(now - roundStart).count());
             roundStart = now;
@@ -151,6 +159,7 @@ public:
 
     int rounds = 0;
     long maxMB = 0;
+    bool freeScreens = false;
     bool stoppedForMemory = false;
     int firstBoxRound = 0; // the round of the first message box, 0 = none
     Clock::time_point roundStart;
@@ -222,6 +231,7 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
 
     services.rounds = c.rounds;
     services.maxMB = c.maxMB;
+    services.freeScreens = c.freeScreens;
     Clock::time_point start;
     if (c.direct) {
         // The computer's turns and the month change called one after the other,
@@ -396,7 +406,7 @@ int Usage() {
     std::fprintf(stderr, "usage: game_bench [--planets 1,10,30] [--colours 2,4,7] [--strength 1,4,8]\n"
                          "                  [--start settler,dusk] [--display off,on] [--rounds 200]\n"
                          "                  [--seed N] [--repeat N] [--max-mb 6000] [--loop menu|direct]\n"
-                         "                  [--records] [--one]\n"
+                         "                  [--free-screens] [--records] [--one]\n"
                          "Without choices: 30 planets, 6 colours of strength 8, dusk start, display off.\n");
     return 2;
 }
@@ -413,7 +423,7 @@ int main(int argc, char** argv) {
     QString planets = QStringLiteral("30"), colours = QStringLiteral("6"), strength = QStringLiteral("8");
     QString start = QStringLiteral("dusk"), display = QStringLiteral("off");
     int rounds = 200, repeat = 1, maxMB = 6000;
-    bool direct = false;
+    bool direct = false, freeScreens = false;
     std::uint32_t seed = 20261212;
     bool one = false, records = false;
     const QStringList args = app.arguments();
@@ -422,6 +432,8 @@ int main(int argc, char** argv) {
         const QString value = i + 1 < args.size() ? args[i + 1] : QString();
         if (a == QStringLiteral("--one"))
             one = true;
+        else if (a == QStringLiteral("--free-screens"))
+            freeScreens = true;
         else if (a == QStringLiteral("--records"))
             records = true;
         else if (value.isEmpty())
@@ -458,7 +470,8 @@ int main(int argc, char** argv) {
                     for (bool shown : Choices(display, QStringLiteral("on"))) {
                         if (p < 1 || p > 30 || c < 1 || c > 7 || s < 1 || s > 8 || rounds < 1)
                             return Usage();
-                        configs.push_back(Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct});
+                        configs.push_back(
+                            Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct, freeScreens});
                     }
     if (configs.empty())
         return Usage();

@@ -543,18 +543,21 @@ vb::Integer clsPlanet::iIsNaturalProduceOrMetal(vb::Integer iX, vb::Integer iY,
         return QStringLiteral("iIsNaturalProduceOrMetal(") + num(iX) + QStringLiteral(", ") + num(iY) +
                QStringLiteral(", bytearray) As Integer");
     });
-    vb::Array<vb::Byte> codes(1, 20);
+    // The caller's array is filled in place (a city asks for each of its fields).
+    if (!bytearray.isDimensioned() || bytearray.LBound() != 1 || bytearray.UBound() != 20)
+        bytearray.ReDim(1, 20);
+    for (auto& code : bytearray)
+        code = 0;
     int n = 0;
     forEachOnField(iX, iY, [&](int, const MoImobil& m) {
         if (m.byteFarbe == 0 && m.byteTyp <= byteLastMetal) {
             ++n;
             // The array holds the first twenty; further deposits are only counted.
-            if (n <= codes.UBound())
-                codes(n) = m.byteTyp;
+            if (n <= 20)
+                bytearray(n) = m.byteTyp;
         }
         return true;
     });
-    bytearray = codes;
     return n;
 }
 

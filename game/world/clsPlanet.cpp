@@ -63,7 +63,7 @@ void clsPlanet::setIPlanetgröße(vb::Integer vData) {
     iFreeIndexCount_ = capacity;
     for (int i = 1; i <= capacity; ++i)
         iFreeIndexStack_(i) = capacity + 1 - i;
-    lastOwner_.clear();
+    index_.valid = false;
 }
 
 MoImobil clsPlanet::mmPlanetobjekte(vb::Integer i) const {
@@ -76,11 +76,11 @@ MoImobil clsPlanet::mmPlanetobjekte(vb::Integer i) const {
 void clsPlanet::setMmPlanetobjekte(vb::Integer i, const MoImobil& record) {
     trace([&] { return QStringLiteral("Let mmPlanetobjekte(") + num(i) + QStringLiteral(", mmTemp)"); });
     MoImobil& m = mmPlanetobjekte_(i);
-    // A record rewritten with another owner, field or chain link: the fields' owners
-    // are worked out afresh when next asked.
+    // A record rewritten with another owner, field or chain link: the chains are
+    // read afresh when next asked.
     if (m.byteFarbe != record.byteFarbe || m.iPosX != record.iPosX || m.iPosY != record.iPosY ||
         m.Vorher != record.Vorher || m.Nacher != record.Nacher)
-        lastOwner_.clear();
+        index_.valid = false;
     m = record;
 }
 
@@ -98,7 +98,7 @@ void clsPlanet::setIPlanetReferenz(vb::Integer imX, vb::Integer imY, vb::Integer
                QStringLiteral(", ") + num(vData) + ')';
     });
     iPlanetReferenz_(imX, imY) = vData;
-    lastOwner_.clear();
+    index_.valid = false;
 }
 
 vb::Byte clsPlanet::iPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer) const {
@@ -163,6 +163,18 @@ IntegerPunkt clsPlanet::XyMm(vb::Integer i) const {
         ui::MsgBox(QStringLiteral("Error: in XyMm()!"), ui::vbOKOnly);
         return IntegerPunkt{};
     }
+    // An object in use of well linked chains stands where its record says.
+    if (mmPlanetobjekte_.inBounds(i)) {
+        const ChainIndex& ix = chainIndex();
+        if (ix.linked && ix.inUse[static_cast<size_t>(i.value())]) {
+            const MoImobil& m = mmPlanetobjekte_(i);
+            return IntegerPunkt{m.iPosX, m.iPosY};
+        }
+    }
+    return xyWalked(i);
+}
+
+IntegerPunkt clsPlanet::xyWalked(vb::Integer i) const {
     const int capacity = iPlanetobjekteCounterMax_;
     int c = i;
     // A chain visits each record at most once; more steps mean a broken chain.
@@ -225,6 +237,8 @@ vb::Integer clsPlanet::takeFreeIndex() {
         iFreeIndexStack_(add + 1) = idx;
         iFreeIndexCount_ = add + 1;
         iPlanetobjekteCounterMax_ = newCapacity;
+        if (index_.valid)
+            index_.inUse.resize(static_cast<size_t>(newCapacity) + 1, false);
     }
     iFreeIndexStack_(iFreeIndexCount_) = 0;
     iFreeIndexCount_ -= 1;
@@ -295,8 +309,11 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::
     rec.iPosY = y;
     rec.iPosX = x;
     rec.bPlaced = true;
-    if (colour != 0 && !lastOwner_.empty())
-        lastOwner_[fieldIndex(x, y)] = colour;
+    if (index_.valid) {
+        index_.inUse[static_cast<size_t>(idx)] = true;
+        if (colour != 0)
+            index_.lastOwner[fieldIndex(x, y)] = colour;
+    }
     rec.byteFarbe = mmTemp.byteFarbe;
     rec.iCargoAmount = mmTemp.iCargoAmount;
     rec.iCargo = mmTemp.iCargo;
@@ -395,6 +412,13 @@ bool clsPlanet::bRoomForNewItem(bool bTell, const QString& sTitle) const {
 bool clsPlanet::bIsInUse(vb::Integer iIndex) const {
     if (!mmPlanetobjekte_.inBounds(iIndex))
         return false;
+    const ChainIndex& ix = chainIndex();
+    if (ix.linked)
+        return ix.inUse[static_cast<size_t>(iIndex.value())];
+    return inUseWalked(iIndex);
+}
+
+bool clsPlanet::inUseWalked(vb::Integer iIndex) const {
     const MoImobil& m = mmPlanetobjekte_(iIndex);
     const int s = iPlanetgroesse_;
     if (m.iPosX < 1 || m.iPosX > s || m.iPosY < 1 || m.iPosY > s)
@@ -455,8 +479,11 @@ bool clsPlanet::DelMm(vb::Integer iIndex) {
     MoImobil cleared;
     cleared.bPlaced = true;
     mmPlanetobjekte_(iIndex) = cleared;
-    if (colour != 0 && !lastOwner_.empty())
-        lastOwner_[fieldIndex(r.iPosX, r.iPosY)] = lastOwnerOf(r.iPosX, r.iPosY);
+    if (index_.valid) {
+        index_.inUse[static_cast<size_t>(iIndex.value())] = false;
+        if (colour != 0)
+            index_.lastOwner[fieldIndex(r.iPosX, r.iPosY)] = lastOwnerOf(r.iPosX, r.iPosY);
+    }
 
     iFreeIndexCount_ += 1;
     iFreeIndexStack_(iFreeIndexCount_) = iIndex;
@@ -580,13 +607,38 @@ vb::Byte clsPlanet::byteLastOwner(vb::Integer iX, vb::Integer iY) const {
     const int s = iPlanetgroesse_;
     if (iX < 1 || iX > s || iY < 1 || iY > s)
         vb::raise(vb::errSubscriptOutOfRange);
-    if (lastOwner_.empty()) {
-        lastOwner_.resize(static_cast<size_t>(s) * s);
-        for (int x = 1; x <= s; ++x)
-            for (int y = 1; y <= s; ++y)
-                lastOwner_[fieldIndex(x, y)] = lastOwnerOf(x, y);
-    }
-    return lastOwner_[fieldIndex(iX, iY)];
+    const ChainIndex& ix = chainIndex();
+    return ix.linked ? ix.lastOwner[fieldIndex(iX, iY)] : lastOwnerOf(iX, iY);
+}
+
+const clsPlanet::ChainIndex& clsPlanet::chainIndex() const {
+    if (index_.valid)
+        return index_;
+    const int s = iPlanetgroesse_;
+    const int capacity = iPlanetobjekteCounterMax_;
+    index_.lastOwner.assign(static_cast<size_t>(s) * s, vb::Byte());
+    index_.inUse.assign(static_cast<size_t>(capacity) + 1, false);
+    index_.linked = true;
+    for (int x = 1; x <= s; ++x)
+        for (int y = 1; y <= s; ++y) {
+            int prev = 0;
+            int steps = 0;
+            for (int k = iPlanetReferenz_(x, y); k != 0; k = mmPlanetobjekte_(k).Nacher) {
+                if (k < 1 || k > capacity || ++steps > capacity || index_.inUse[static_cast<size_t>(k)]) {
+                    index_.linked = false;
+                    break;
+                }
+                const MoImobil& m = mmPlanetobjekte_(k);
+                if (m.Vorher != (prev == 0 ? x * 1000 + y : prev) || m.iPosX != x || m.iPosY != y)
+                    index_.linked = false;
+                index_.inUse[static_cast<size_t>(k)] = true;
+                if (m.byteFarbe != 0)
+                    index_.lastOwner[fieldIndex(x, y)] = m.byteFarbe;
+                prev = k;
+            }
+        }
+    index_.valid = true;
+    return index_;
 }
 
 vb::Byte clsPlanet::lastOwnerOf(int x, int y) const {

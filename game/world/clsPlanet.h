@@ -182,12 +182,24 @@ private:
     std::vector<vb::Byte> iPlanet_; // (x, y, layer) flattened, layer innermost
     vb::Array<BytePunkt> iFlussfeld_;
     vb::Array<vb::Integer> iFreeIndexStack_;
-    // Per field (x, y flattened as iPlanet_), the colour of the last owned object of
-    // its chain, which the radar reads for every unit; kept up to date by placing and
-    // removing, rebuilt from the chains when empty (a new size, a load, a chain
-    // written from outside).
-    mutable std::vector<vb::Byte> lastOwner_;
+    // What the chains say, for the questions the rules ask for every unit and field:
+    // per field (x, y flattened) the colour of its last owned object, per record
+    // whether a chain holds it. Placing and removing keep it up to date; it is
+    // rebuilt from the chains when next asked after a new size, a load, or a record
+    // or chain head written from outside. When some chain is not linked as placing
+    // links it (a record's predecessor or field not matching), the questions walk the
+    // chains as before.
+    struct ChainIndex {
+        bool valid = false;
+        bool linked = false;
+        std::vector<vb::Byte> lastOwner;
+        std::vector<bool> inUse;
+    };
+    mutable ChainIndex index_;
+    const ChainIndex& chainIndex() const;
     size_t fieldIndex(int x, int y) const { return static_cast<size_t>(x - 1) * iPlanetgroesse_ + (y - 1); }
     // The colour of the last owned object of field (x, y)'s chain, walked.
     vb::Byte lastOwnerOf(int x, int y) const;
+    bool inUseWalked(vb::Integer iIndex) const;
+    IntegerPunkt xyWalked(vb::Integer i) const;
 };

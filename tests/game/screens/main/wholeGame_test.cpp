@@ -187,8 +187,8 @@ TEST_P(WholeGame, NoMessageBoxAConsistentWorldAndASaveThatLoadsToTheSameBytes) {
 // The display on costs today a rebuilt planet screen per location and colour, so the
 // shown game is the smaller one that fills its map soonest.
 INSTANTIATE_TEST_SUITE_P(Games, WholeGame,
-                         ::testing::Values(Game{"OnePlanetSilent", 1, 7, 8, false, false, 60},
-                                           Game{"ThirtyPlanetsSilent", 30, 7, 8, false, false, 70},
+                         ::testing::Values(Game{"OnePlanetSilent", 1, 7, 8, false, false, 120},
+                                           Game{"ThirtyPlanetsSilent", 30, 7, 8, false, false, 100},
                                            Game{"OnePlanetShown", 1, 2, 8, false, true, 70}),
                          [](const ::testing::TestParamInfo<Game>& info) {
                              return std::string(info.param.name);

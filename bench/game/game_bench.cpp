@@ -178,14 +178,7 @@ void NewConfiguredGame(const Config& c) {
     for (int colour = 1; colour <= 7; ++colour)
         bytePlayerKind(colour - 1) = colour <= c.colours ? c.strength : byteNotIncluded;
     vb::SetRndState(c.seed);
-    NewGame(iNebelMax, iPlanetenAnzahl);
-    if (bDusk)
-        GamebDusk();
-    else
-        GameSettler();
-    EconomySetHistory();
-    iAktuelleFarbe = 0;
-    frmMDI->DisplayIRunde();
+    frmMDI->StartNewGame();
 }
 
 // Records in use on every location.

@@ -8,12 +8,15 @@
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
 #include "game/world/clsEconomy.h"
+#include "game/world/clsNamesList.h"
 #include "game/world/clsPlanet.h"
 #include "game/world/clsSpace.h"
+#include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
 #include "tests/game/support/gameTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -66,6 +69,17 @@ protected:
         vb::Integer index;
         EXPECT_TRUE(modMain::Planeten(ort)->AddMm(modAnalysis::mmFill(colour, type, 0), x, y, index));
         return index;
+    }
+    // What the start-up loads: the pictures, our name lists, and the registry of the
+    // controls the screens create.
+    void loadProgramData() {
+        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
+        folder->writeNameLists();
+        modMain::LoadGlobalPictureSources();
+        for (int i = 0; i < modMain::iNameListCount; ++i) {
+            modMain::NameLists(i) = std::make_shared<clsNamesList>();
+            modMain::NameLists(i)->Generieren(vb::ProgramFolder() + modMain::NameListFile(i));
+        }
     }
     void kinds(std::initializer_list<int> k) {
         int c = 0;

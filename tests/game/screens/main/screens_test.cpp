@@ -24,13 +24,7 @@ class Screens : public MainTest {
 protected:
     void SetUp() override {
         MainTest::SetUp();
-        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
-        folder->writeNameLists();
-        LoadGlobalPictureSources();
-        for (int i = 0; i < iNameListCount; ++i) {
-            NameLists(i) = std::make_shared<clsNamesList>();
-            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
-        }
+        loadProgramData();
         iPlanetenAnzahl = 1;
         iErsterOrbit = 2;
         // The same world on every run: the generators mix the clock into the seed.

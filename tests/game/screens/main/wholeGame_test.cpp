@@ -44,13 +44,7 @@ class ComputerGame : public MainTest {
 protected:
     void SetUp() override {
         MainTest::SetUp();
-        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
-        folder->writeNameLists();
-        LoadGlobalPictureSources();
-        for (int i = 0; i < iNameListCount; ++i) {
-            NameLists(i) = std::make_shared<clsNamesList>();
-            NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
-        }
+        loadProgramData();
         // The same world on every run: the generators mix the clock into the seed.
         vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
     }
@@ -70,14 +64,7 @@ protected:
         for (int c = 1; c <= 7; ++c)
             bytePlayerKind(c - 1) = c <= g.colours ? g.strength : byteNotIncluded;
         vb::SetRndState(20261212);
-        NewGame(iNebelMax, iPlanetenAnzahl);
-        if (bDusk)
-            GamebDusk();
-        else
-            GameSettler();
-        EconomySetHistory();
-        iAktuelleFarbe = 0;
-        frmMDI->DisplayIRunde();
+        frmMDI->StartNewGame();
         frmMDI->menuItem(QStringLiteral("karte"))->trigger();
         if (bDisplay != g.display)
             frmMDI->menuItem(QStringLiteral("Silent"))->trigger();

@@ -100,7 +100,7 @@ void NewManCmd(bool bAsk) {
     if (!city)
         return;
     // Nothing is spent on a unit the map has no room for.
-    if (!Planeten(iAktuellerOrt)->bRoomForNewItem(bAsk, sTypeNames(100 + t)))
+    if (!Planeten(iAktuellerOrt)->bRoomForNewItem(bAsk, sTypeNames(100 + otMan)))
         return;
     const int p = city->iFoodStorage;
     if (p <= 0)

@@ -307,14 +307,9 @@ TEST_F(CityRules, AFullMapTakesNoUnitAndTellsTheBuyerOnce) {
     expectUnchanged(1000, 1);
     expectBox(0, full(), ui::vbInformation, QStringLiteral("musketry"));
 
-    vb::SetRndState(11);
-    int t = static_cast<int>(std::floor(vb::Rnd() * 16.0f)) + 1;
-    if (t == otSettler)
-        t = otMan;
-    vb::SetRndState(11);
     NewManCmd(true);
     expectUnchanged(1000, 2);
-    expectBox(1, full(), ui::vbInformation, sTypeNames(100 + t));
+    expectBox(1, full(), ui::vbInformation, QStringLiteral("man"));
 
     ListSelected(5, otMusketry, false);
     NewManCmd(false);

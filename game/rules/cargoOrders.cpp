@@ -87,7 +87,8 @@ void unloadOneUnit(clsPlanet& planet, const MoImobil& O) {
         unit.byteTyp = person;
     }
     // The unit is placed first, so a full map loses nothing.
-    if (!planet.AddMm(unit, iKlickX, iKlickY))
+    if (!planet.bRoomForNewItem(true, sTypeNames(100 + unit.byteTyp)) ||
+        !planet.AddMm(unit, iKlickX, iKlickY))
         return;
     MoImobil R = planet.mmPlanetobjekte(iIndexOrt);
     for (int n : {P, V}) {
@@ -166,7 +167,8 @@ void takeOut(clsPlanet& planet, clssTradeStations& station) {
         return;
     const MoImobil unit = V == 0 ? mmFill(iAktuelleFarbe, P, 0) : mmFill(iAktuelleFarbe, V, P);
     // The unit is placed first, so a full map loses nothing.
-    if (!planet.AddMm(unit, iKlickX, iKlickY))
+    if (!planet.bRoomForNewItem(true, sTypeNames(100 + unit.byteTyp)) ||
+        !planet.AddMm(unit, iKlickX, iKlickY))
         return;
     station.iMobil(P, station.iMobil(P) - iFullSlot);
     if (V != 0)

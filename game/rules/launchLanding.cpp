@@ -64,7 +64,8 @@ void LandCmd() {
 }
 
 void LandingSame(bool bLift, bool display) {
-    Trace(kModule, QStringLiteral("LandingSame(") + boolText(bLift) + ')');
+    if (Tracing())
+        Trace(kModule, QStringLiteral("LandingSame(") + boolText(bLift) + ')');
     const int k = selectedType();
     if (k == 0)
         return;
@@ -99,7 +100,8 @@ void LandingSame(bool bLift, bool display) {
 }
 
 void LandingDifferent(bool bToOrbit, bool display) {
-    Trace(kModule, QStringLiteral("LandingDifferent(") + boolText(bToOrbit) + ')');
+    if (Tracing())
+        Trace(kModule, QStringLiteral("LandingDifferent(") + boolText(bToOrbit) + ')');
     const int k = selectedType();
     if (k == 0)
         return;

@@ -5,9 +5,10 @@
 namespace modAI {
 
 vb::Integer iAuCrossSum(vb::Byte idx, vb::Byte mask) {
-    Trace(QStringLiteral("modAI"), QStringLiteral("iAuCrossSum(") + QString::number(idx) +
-                                       QStringLiteral(", ") + QString::number(mask) +
-                                       QStringLiteral(") As Integer"));
+    if (Tracing())
+        Trace(QStringLiteral("modAI"), QStringLiteral("iAuCrossSum(") + QString::number(idx) +
+                                           QStringLiteral(", ") + QString::number(mask) +
+                                           QStringLiteral(") As Integer"));
     if (idx < 1 || idx > modMain::iObjectTypeCount)
         vb::raise(vb::errSubscriptOutOfRange);
     static constexpr int columnOfBit[7] = {0, 6, 2, 3, 5, 1, 4};

@@ -59,13 +59,16 @@ bool bBuyAndSellSharesAI(vb::Integer colour) {
 
 vb::Single singleFaktorAIPower(vb::Integer colour) {
     using namespace modMain;
-    const QString call =
-        Trace(QStringLiteral("modAI"), QStringLiteral("singleFaktorAIPower(") + QString::number(colour) +
-                                           QStringLiteral(") As Single"));
+    const auto call = [&] {
+        return QStringLiteral("singleFaktorAIPower(") + QString::number(colour) +
+               QStringLiteral(") As Single");
+    };
+    if (Tracing())
+        Trace(QStringLiteral("modAI"), call());
     const int kind = bytePlayerKind(colour - 1);
     if (kind == byteNotIncluded)
         ui::MsgBox(QStringLiteral("Function has been called\r\nfor not included color."), ui::vbCritical,
-                   QStringLiteral("modAI.") + call);
+                   QStringLiteral("modAI.") + call());
     const int v = kind == byteHotSeat ? 4 : kind;
     return static_cast<vb::Single>(v * 2) / 8.0f;
 }

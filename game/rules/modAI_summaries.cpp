@@ -28,7 +28,9 @@ clsPlanet& planetAt(int ort) {
 } // namespace
 
 void MakePlanetColorStructure(vb::Integer ort) {
-    Trace(QStringLiteral("modAI"), QStringLiteral("MakePlanetColorStructure(") + QString::number(ort) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("modAI"),
+              QStringLiteral("MakePlanetColorStructure(") + QString::number(ort) + ')');
     for (int c = 1; c <= modMain::iColourCount; ++c)
         iColorStructureCount(c) = 0;
     const clsPlanet& p = planetAt(ort);
@@ -51,8 +53,9 @@ void MakePlanetColorStructure(vb::Integer ort) {
 }
 
 void MakePlanetNaturalStructure(vb::Integer ort) {
-    Trace(QStringLiteral("modAI"),
-          QStringLiteral("MakePlanetNaturalStructure(") + QString::number(ort) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("modAI"),
+              QStringLiteral("MakePlanetNaturalStructure(") + QString::number(ort) + ')');
     iNaturalStructureCount = 0;
     const clsPlanet& p = planetAt(ort);
     const int last = p.iPlanetobjekteCounterMax();

@@ -98,9 +98,11 @@ void cityOrders(const clssCities& city) {
 }
 
 // Places a new unit of the colour on field (x, y) of the current location and makes
-// it the field's shown object.
+// it the field's shown object; a location without room gets nothing.
 void produce(int colour, int type, int crew, int x, int y) {
     clsPlanet& p = *Planeten(iAktuellerOrt);
+    if (!p.bRoomForNewItem())
+        return;
     vb::Integer index = 0;
     if (!p.AddMm(modAnalysis::mmFill(colour, type, crew), x, y, index))
         return;

@@ -15,8 +15,9 @@ QString num(int v) {
 } // namespace
 
 MoImobil mmFill(vb::Byte colour, vb::Byte type, vb::Integer crew) {
-    Trace(kModule, QStringLiteral("mmFill(") + num(colour) + QStringLiteral(" , ") + num(type) +
-                       QStringLiteral(" , ") + num(crew) + QStringLiteral(") As MoImobil"));
+    if (Tracing())
+        Trace(kModule, QStringLiteral("mmFill(") + num(colour) + QStringLiteral(" , ") + num(type) +
+                           QStringLiteral(" , ") + num(crew) + QStringLiteral(") As MoImobil"));
     MoImobil mm;
     mm.byteFarbe = colour;
     if (colour != 0) {
@@ -31,8 +32,9 @@ MoImobil mmFill(vb::Byte colour, vb::Byte type, vb::Integer crew) {
 }
 
 bool istSpezialist(vb::Integer person, vb::Byte type) {
-    Trace(kModule, QStringLiteral("istSpezialist(") + num(person) + QStringLiteral(", ") + num(type) +
-                       QStringLiteral(") As Boolean"));
+    if (Tracing())
+        Trace(kModule, QStringLiteral("istSpezialist(") + num(person) + QStringLiteral(", ") + num(type) +
+                           QStringLiteral(") As Boolean"));
     switch (type) {
     case otMusketry:
     case otTank:

@@ -1,7 +1,7 @@
 #pragma once
 // modAnalysis: unit orders, movement and combat. Here: the object record's
 // constructor, the specialist rule and the cargo filler.
-#include "game/rules/moImobil.h"
+#include "game/world/moImobil.h"
 
 namespace modAnalysis {
 

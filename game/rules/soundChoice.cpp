@@ -16,8 +16,9 @@ QString SoundNameOfType(int byteTyp) {
 }
 
 void Sound(vb::Integer& iIndex, vb::Integer& iOrt) {
-    Trace(QStringLiteral("modAnalysis"), QStringLiteral("Sound(") + QString::number(iIndex.value()) +
-                                             QStringLiteral(", ") + QString::number(iOrt.value()) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("modAnalysis"), QStringLiteral("Sound(") + QString::number(iIndex.value()) +
+                                                 QStringLiteral(", ") + QString::number(iOrt.value()) + ')');
     if (iOrt == 1000)
         iOrt = iAktuellerOrt;
     QString name;

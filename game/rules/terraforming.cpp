@@ -150,13 +150,17 @@ void PerformTerraforming(vb::Integer iKeyCode) {
                 MakeAndDisplayPossibleTerraforming(tcGreeneryLand, bDisplay);
         }
         if (k == iKeyStreet && !P->bIsStreet(x, y))
-            objectOrder(*P, u, x, y, [&] { return P->AddMm(mmFill(0, gcStreet, 0), x, y); });
+            objectOrder(*P, u, x, y, [&] {
+                return P->bRoomForNewItem(bHumanTurn) && P->AddMm(mmFill(0, gcStreet, 0), x, y);
+            });
     }
 
     unit = P->mmPlanetobjekte(u);
     if (unit.byteTyp == otTools) {
         if (k == iKeyFortress && !P->bIsFortress(x, y)) {
-            objectOrder(*P, u, x, y, [&] { return P->AddMm(mmFill(0, gcCastle, 0), x, y); });
+            objectOrder(*P, u, x, y, [&] {
+                return P->bRoomForNewItem(bHumanTurn) && P->AddMm(mmFill(0, gcCastle, 0), x, y);
+            });
         } else if (k == iKeyDemolish && P->bIsFortress(x, y)) {
             objectOrder(*P, u, x, y, [&] {
                 // The castle nearest the end of the chain goes.

@@ -58,6 +58,10 @@ bool OrbitArrivalField(const clsPlanet& O, vb::Integer& x, vb::Integer& y) {
 
 bool MoveSelectedRecord(clsPlanet& from, clsPlanet& to, vb::Integer x, vb::Integer y, bool display,
                         vb::Integer& index) {
+    index = 0;
+    // A destination without room keeps the unit where it is; a human is told why.
+    if (!to.bRoomForNewItem(bHumanTurn))
+        return false;
     const MoImobil copy = from.mmPlanetobjekte(iIndexAktuell);
     const vb::Integer ox = copy.iPosX, oy = copy.iPosY;
     from.DelMm(iIndexAktuell);
@@ -65,17 +69,8 @@ bool MoveSelectedRecord(clsPlanet& from, clsPlanet& to, vb::Integer x, vb::Integ
     iIndexVorher = 0;
     if (display)
         buildOrderScreen().ForegroundDisplayAtPosition(ox, oy, 0);
-    index = 0;
-    if (!to.AddMm(copy, x, y, index) || index == 0) {
-        // The destination's table is full: the unit stays where it was.
-        vb::Integer back = 0;
-        if (from.AddMm(copy, ox, oy, back) && back != 0)
-            from.Sichtbarmachen(back);
-        if (display)
-            buildOrderScreen().ForegroundDisplayAtPosition(ox, oy, 0);
-        index = 0;
+    if (!to.AddMm(copy, x, y, index))
         return false;
-    }
     to.Sichtbarmachen(index);
     return true;
 }

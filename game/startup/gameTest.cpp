@@ -40,7 +40,14 @@ void GameTest() {
     Trace(QStringLiteral("modMain"), QStringLiteral("GameTest()"));
     clsPlanet& p = *Planeten(iAktuellerOrt);
     vb::Integer index;
-    auto place = [&](int x, int y) { p.AddMm(mmGlobal, x, y, index); };
+    // A full map takes what it can; the player hears of it once.
+    bool full = false;
+    auto place = [&](int x, int y) {
+        if (!p.bRoomForNewItem(bHumanTurn && !full))
+            full = true;
+        else
+            p.AddMm(mmGlobal, x, y, index);
+    };
 
     // Objects 1 to 24: the scratch record written directly.
     setGlobal(colBrown, otContainerVessel, 112,

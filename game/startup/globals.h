@@ -7,7 +7,7 @@
 // whole state back in one call (tests start from it). The names below are
 // references into that object and are read and written directly, as everywhere in
 // the program; lMoney and bytePlayerKind are indexed by colour - 1.
-#include "game/rules/moImobil.h"
+#include "game/world/moImobil.h"
 #include "game/startup/codes.h"
 #include "game/startup/records.h"
 #include "game/startup/stdPicture.h"

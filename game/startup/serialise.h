@@ -8,7 +8,7 @@
 // Top. MoImobil 28 lines: byteFarbe; iCargoAmount(1 to 8); iCargo(1 to 8); iPosX;
 // iPosY; iReserve1; iReserve2; bPlaced; iFlags; Nacher; iCrew; byteTyp; Vorher;
 // byteSpaceRange.
-#include "game/rules/moImobil.h"
+#include "game/world/moImobil.h"
 #include "game/startup/records.h"
 
 namespace modMain {

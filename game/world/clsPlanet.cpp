@@ -63,6 +63,7 @@ void clsPlanet::setIPlanetgröße(vb::Integer vData) {
     iFreeIndexCount_ = capacity;
     for (int i = 1; i <= capacity; ++i)
         iFreeIndexStack_(i) = capacity + 1 - i;
+    index_.valid = false;
 }
 
 MoImobil clsPlanet::mmPlanetobjekte(vb::Integer i) const {
@@ -74,7 +75,13 @@ MoImobil clsPlanet::mmPlanetobjekte(vb::Integer i) const {
 
 void clsPlanet::setMmPlanetobjekte(vb::Integer i, const MoImobil& record) {
     trace([&] { return QStringLiteral("Let mmPlanetobjekte(") + num(i) + QStringLiteral(", mmTemp)"); });
-    mmPlanetobjekte_(i) = record;
+    MoImobil& m = mmPlanetobjekte_(i);
+    // A record rewritten with another owner, field or chain link: the chains are
+    // read afresh when next asked.
+    if (m.byteFarbe != record.byteFarbe || m.iPosX != record.iPosX || m.iPosY != record.iPosY ||
+        m.Vorher != record.Vorher || m.Nacher != record.Nacher)
+        index_.valid = false;
+    m = record;
 }
 
 vb::Integer clsPlanet::iPlanetReferenz(vb::Integer imX, vb::Integer imY) const {
@@ -91,6 +98,7 @@ void clsPlanet::setIPlanetReferenz(vb::Integer imX, vb::Integer imY, vb::Integer
                QStringLiteral(", ") + num(vData) + ')';
     });
     iPlanetReferenz_(imX, imY) = vData;
+    index_.valid = false;
 }
 
 vb::Byte clsPlanet::iPlanet(vb::Integer imX, vb::Integer imY, vb::Byte imLayer) const {
@@ -155,6 +163,18 @@ IntegerPunkt clsPlanet::XyMm(vb::Integer i) const {
         ui::MsgBox(QStringLiteral("Error: in XyMm()!"), ui::vbOKOnly);
         return IntegerPunkt{};
     }
+    // An object in use of well linked chains stands where its record says.
+    if (mmPlanetobjekte_.inBounds(i)) {
+        const ChainIndex& ix = chainIndex();
+        if (ix.linked && ix.inUse[static_cast<size_t>(i.value())]) {
+            const MoImobil& m = mmPlanetobjekte_(i);
+            return IntegerPunkt{m.iPosX, m.iPosY};
+        }
+    }
+    return xyWalked(i);
+}
+
+IntegerPunkt clsPlanet::xyWalked(vb::Integer i) const {
     const int capacity = iPlanetobjekteCounterMax_;
     int c = i;
     // A chain visits each record at most once; more steps mean a broken chain.
@@ -217,6 +237,8 @@ vb::Integer clsPlanet::takeFreeIndex() {
         iFreeIndexStack_(add + 1) = idx;
         iFreeIndexCount_ = add + 1;
         iPlanetobjekteCounterMax_ = newCapacity;
+        if (index_.valid)
+            index_.inUse.resize(static_cast<size_t>(newCapacity) + 1, false);
     }
     iFreeIndexStack_(iFreeIndexCount_) = 0;
     iFreeIndexCount_ -= 1;
@@ -229,13 +251,20 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y) {
 }
 
 bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::Integer& index) {
-    const QString callText = QStringLiteral("AddMm(mmTemp") + QStringLiteral(", ") + num(x) +
-                             QStringLiteral(", ") + num(y) + QStringLiteral(", ") + num(index) + ')';
-    Trace(kOwner, callText);
+    // The call text names the index the caller passed in.
+    const auto callText = [&] {
+        return QStringLiteral("AddMm(mmTemp") + QStringLiteral(", ") + num(x) + QStringLiteral(", ") +
+               num(y) + QStringLiteral(", ") + num(index) + ')';
+    };
+    trace(callText);
     const int s = iPlanetgroesse_;
-    if (x < 1 || x > s || y < 1 || y > s || iFreeIndexCount_ < 1) {
+    if (x < 1 || x > s || y < 1 || y > s) {
         ui::MsgBox(QStringLiteral("A new item on planet surface cannot be placed beyond planet size."),
-                   ui::vbCritical + ui::vbOKOnly, kOwner + QLatin1Char('.') + callText);
+                   ui::vbCritical + ui::vbOKOnly, kOwner + QLatin1Char('.') + callText());
+        index = 0;
+        return false;
+    }
+    if (!bRoomForNewItem()) {
         index = 0;
         return false;
     }
@@ -280,6 +309,11 @@ bool clsPlanet::AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::
     rec.iPosY = y;
     rec.iPosX = x;
     rec.bPlaced = true;
+    if (index_.valid) {
+        index_.inUse[static_cast<size_t>(idx)] = true;
+        if (colour != 0)
+            index_.lastOwner[fieldIndex(x, y)] = colour;
+    }
     rec.byteFarbe = mmTemp.byteFarbe;
     rec.iCargoAmount = mmTemp.iCargoAmount;
     rec.iCargo = mmTemp.iCargo;
@@ -364,9 +398,27 @@ bool clsPlanet::AddMmOnSolidGround(const MoImobil& mmTemp, vb::Integer x, vb::In
     return AddMm(mmTemp, x, y, index);
 }
 
+bool clsPlanet::bRoomForNewItem(bool bTell, const QString& sTitle) const {
+    if (iFreeIndexCount_ >= 1)
+        return true;
+    if (bTell)
+        ui::MsgBox(QStringLiteral("No new item can be placed here.") + QStringLiteral("\r\n") +
+                       QStringLiteral("This map already holds ") + num(iMaxObjects) +
+                       QStringLiteral(" items, the most it can hold."),
+                   ui::vbInformation + ui::vbOKOnly, sTitle);
+    return false;
+}
+
 bool clsPlanet::bIsInUse(vb::Integer iIndex) const {
     if (!mmPlanetobjekte_.inBounds(iIndex))
         return false;
+    const ChainIndex& ix = chainIndex();
+    if (ix.linked)
+        return ix.inUse[static_cast<size_t>(iIndex.value())];
+    return inUseWalked(iIndex);
+}
+
+bool clsPlanet::inUseWalked(vb::Integer iIndex) const {
     const MoImobil& m = mmPlanetobjekte_(iIndex);
     const int s = iPlanetgroesse_;
     if (m.iPosX < 1 || m.iPosX > s || m.iPosY < 1 || m.iPosY > s)
@@ -380,7 +432,7 @@ bool clsPlanet::bIsInUse(vb::Integer iIndex) const {
 }
 
 bool clsPlanet::DelMm(vb::Integer iIndex) {
-    Trace(kOwner, QStringLiteral("DelMm(") + num(iIndex) + ')');
+    trace([&] { return QStringLiteral("DelMm(") + num(iIndex) + ')'; });
     if (!bIsInUse(iIndex))
         return false;
     const MoImobil r = mmPlanetobjekte_(iIndex);
@@ -427,6 +479,11 @@ bool clsPlanet::DelMm(vb::Integer iIndex) {
     MoImobil cleared;
     cleared.bPlaced = true;
     mmPlanetobjekte_(iIndex) = cleared;
+    if (index_.valid) {
+        index_.inUse[static_cast<size_t>(iIndex.value())] = false;
+        if (colour != 0)
+            index_.lastOwner[fieldIndex(r.iPosX, r.iPosY)] = lastOwnerOf(r.iPosX, r.iPosY);
+    }
 
     iFreeIndexCount_ += 1;
     iFreeIndexStack_(iFreeIndexCount_) = iIndex;
@@ -513,18 +570,21 @@ vb::Integer clsPlanet::iIsNaturalProduceOrMetal(vb::Integer iX, vb::Integer iY,
         return QStringLiteral("iIsNaturalProduceOrMetal(") + num(iX) + QStringLiteral(", ") + num(iY) +
                QStringLiteral(", bytearray) As Integer");
     });
-    vb::Array<vb::Byte> codes(1, 20);
+    // The caller's array is filled in place (a city asks for each of its fields).
+    if (!bytearray.isDimensioned() || bytearray.LBound() != 1 || bytearray.UBound() != 20)
+        bytearray.ReDim(1, 20);
+    for (auto& code : bytearray)
+        code = 0;
     int n = 0;
     forEachOnField(iX, iY, [&](int, const MoImobil& m) {
         if (m.byteFarbe == 0 && m.byteTyp <= byteLastMetal) {
             ++n;
             // The array holds the first twenty; further deposits are only counted.
-            if (n <= codes.UBound())
-                codes(n) = m.byteTyp;
+            if (n <= 20)
+                bytearray(n) = m.byteTyp;
         }
         return true;
     });
-    bytearray = codes;
     return n;
 }
 
@@ -538,6 +598,54 @@ vb::Byte clsPlanet::IstGegner(vb::Integer iOrtX, vb::Integer iOrtY) const {
             colour = m.byteFarbe;
             return false;
         }
+        return true;
+    });
+    return colour;
+}
+
+vb::Byte clsPlanet::byteLastOwner(vb::Integer iX, vb::Integer iY) const {
+    const int s = iPlanetgroesse_;
+    if (iX < 1 || iX > s || iY < 1 || iY > s)
+        vb::raise(vb::errSubscriptOutOfRange);
+    const ChainIndex& ix = chainIndex();
+    return ix.linked ? ix.lastOwner[fieldIndex(iX, iY)] : lastOwnerOf(iX, iY);
+}
+
+const clsPlanet::ChainIndex& clsPlanet::chainIndex() const {
+    if (index_.valid)
+        return index_;
+    const int s = iPlanetgroesse_;
+    const int capacity = iPlanetobjekteCounterMax_;
+    index_.lastOwner.assign(static_cast<size_t>(s) * s, vb::Byte());
+    index_.inUse.assign(static_cast<size_t>(capacity) + 1, false);
+    index_.linked = true;
+    for (int x = 1; x <= s; ++x)
+        for (int y = 1; y <= s; ++y) {
+            int prev = 0;
+            int steps = 0;
+            for (int k = iPlanetReferenz_(x, y); k != 0; k = mmPlanetobjekte_(k).Nacher) {
+                if (k < 1 || k > capacity || ++steps > capacity || index_.inUse[static_cast<size_t>(k)]) {
+                    index_.linked = false;
+                    break;
+                }
+                const MoImobil& m = mmPlanetobjekte_(k);
+                if (m.Vorher != (prev == 0 ? x * 1000 + y : prev) || m.iPosX != x || m.iPosY != y)
+                    index_.linked = false;
+                index_.inUse[static_cast<size_t>(k)] = true;
+                if (m.byteFarbe != 0)
+                    index_.lastOwner[fieldIndex(x, y)] = m.byteFarbe;
+                prev = k;
+            }
+        }
+    index_.valid = true;
+    return index_;
+}
+
+vb::Byte clsPlanet::lastOwnerOf(int x, int y) const {
+    vb::Byte colour;
+    forEachOnField(x, y, [&](int, const MoImobil& m) {
+        if (m.byteFarbe != 0)
+            colour = m.byteFarbe;
         return true;
     });
     return colour;

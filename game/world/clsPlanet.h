@@ -13,7 +13,7 @@
 // Accessors follow one naming rule: X(...) reads, setX(..., value) writes. The names
 // with umlauts have ASCII twins (iPlanetgroesse, iFlussfeld) for callers that prefer
 // them.
-#include "game/rules/moImobil.h"
+#include "game/world/moImobil.h"
 #include "game/startup/records.h"
 #include "platform/vb/array.h"
 #include "platform/vb/collection.h"
@@ -101,8 +101,9 @@ public:
     // Places a copy of mmTemp at the end of field (x, y)'s chain; index receives the
     // new object's index. Cities and trade stations are named and entered into the
     // collections, the owner's running points grow by the object's worth. A field
-    // outside the map, or a full table (999 records), is refused with a message:
-    // nothing changes, index becomes 0 and the result is False.
+    // outside the map is refused with a message, a full table (999 records) without
+    // one (callers ask bRoomForNewItem first): nothing changes, index becomes 0 and
+    // the result is False.
     bool AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y, vb::Integer& index);
     bool AddMm(const MoImobil& mmTemp, vb::Integer x, vb::Integer y);
     // As AddMm, after turning a water field into tundra (keeping the river mark).
@@ -113,6 +114,10 @@ public:
     // points and returns the index to the free stack. An index that names no object
     // in use is refused: nothing changes and the result is False.
     bool DelMm(vb::Integer iIndex);
+    // Whether the table can take another object (it holds fewer than 999). When it
+    // cannot and bTell is set, the player is told why nothing is placed, in a message
+    // box with the given title (the program's title when empty).
+    bool bRoomForNewItem(bool bTell = false, const QString& sTitle = {}) const;
     // Whether record iIndex is in use (reachable from its field's chain).
     bool bIsInUse(vb::Integer iIndex) const;
 
@@ -135,6 +140,8 @@ public:
                                          vb::Array<vb::Byte>& bytearray) const;
     // Colour of the first owned object of the field; 0 when there is none.
     vb::Byte IstGegner(vb::Integer iOrtX, vb::Integer iOrtY) const;
+    // Colour of the last owned object of the field's chain; 0 when there is none.
+    vb::Byte byteLastOwner(vb::Integer iX, vb::Integer iY) const;
 
     // ---- Movement cost ----
 
@@ -181,4 +188,24 @@ private:
     std::vector<vb::Byte> iPlanet_; // (x, y, layer) flattened, layer innermost
     vb::Array<BytePunkt> iFlussfeld_;
     vb::Array<vb::Integer> iFreeIndexStack_;
+    // What the chains say, for the questions the rules ask for every unit and field:
+    // per field (x, y flattened) the colour of its last owned object, per record
+    // whether a chain holds it. Placing and removing keep it up to date; it is
+    // rebuilt from the chains when next asked after a new size, a load, or a record
+    // or chain head written from outside. When some chain is not linked as placing
+    // links it (a record's predecessor or field not matching), the questions walk the
+    // chains as before.
+    struct ChainIndex {
+        bool valid = false;
+        bool linked = false;
+        std::vector<vb::Byte> lastOwner;
+        std::vector<bool> inUse;
+    };
+    mutable ChainIndex index_;
+    const ChainIndex& chainIndex() const;
+    size_t fieldIndex(int x, int y) const { return static_cast<size_t>(x - 1) * iPlanetgroesse_ + (y - 1); }
+    // The colour of the last owned object of field (x, y)'s chain, walked.
+    vb::Byte lastOwnerOf(int x, int y) const;
+    bool inUseWalked(vb::Integer iIndex) const;
+    IntegerPunkt xyWalked(vb::Integer i) const;
 };

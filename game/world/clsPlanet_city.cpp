@@ -58,6 +58,8 @@ bool clsPlanet::bCreateRandomCity(vb::Integer& iSize) {
                 return false;
         }
 
+    if (!bRoomForNewItem(bHumanTurn))
+        return false;
     const MoImobil r = modAnalysis::mmFill(vb::Byte(iAktuelleFarbe), otCity, 0);
     vb::Integer index;
     if (!AddMm(r, X, Y, index))

@@ -7,6 +7,9 @@
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace modMain;
 
 namespace {
@@ -50,50 +53,47 @@ void clsRadar::GetFromIIndexAktuell() {
     const int y0 = m.iPosY;
     const int r = byteUnitTable(m.byteTyp - 1, 6);
     const int s = p->iPlanetgröße();
-    vb::Array2<vb::Byte> cells(1, 9, 1, 9);
+    if (!vRadar.isDimensioned())
+        vRadar.ReDim(1, 9, 1, 9);
+    coloursSeen_ = 0;
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j) {
             const int x = x0 - 5 + i;
             const int y = y0 - 5 + j;
+            // Ring d round the centre: the next ring is never shown, rings 2 to 4 only
+            // within the object's range; only a shown field's chain is looked at.
+            const int d = std::max(std::abs(i - 5), std::abs(j - 5));
             int cell;
-            if (x > s || x < 1 || y > s || y < 1) {
+            if (x > s || x < 1 || y > s || y < 1)
                 cell = 9;
-            } else {
-                cell = 0;
-                for (int k = p->iPlanetReferenz(x, y); k != 0;) {
-                    const MoImobil o = p->mmPlanetobjekte(k);
-                    if (o.byteFarbe != 0)
-                        cell = o.byteFarbe;
-                    k = o.Nacher;
-                }
-                if (r < 3 && (i == 1 || i == 9 || j == 1 || j == 9))
-                    cell = 8;
-                if (r < 2 && (i == 2 || i == 8 || j == 2 || j == 8))
-                    cell = 8;
-                if (r == 0 && (i == 3 || i == 7 || j == 3 || j == 7))
-                    cell = 8;
-                if (((i == 4 || i == 6) && j >= 4 && j <= 6) || (i == 5 && (j == 4 || j == 6)))
-                    cell = 8;
-            }
-            cells(i, j) = cell;
+            else if (d == 1 || d > r + 1)
+                cell = 8;
+            else
+                cell = p->byteLastOwner(x, y);
+            vRadar(i, j) = cell;
+            coloursSeen_ |= 1u << cell;
         }
-    vRadar = cells;
     bRadarFilled = true;
 }
 
 void clsRadar::FindDistanceEnemy(vb::Integer imColor, vb::Integer& iX, vb::Integer& iY) {
-    const QString callText = QStringLiteral("FindDistanceEnemy(") + QString::number(imColor) +
-                             QStringLiteral(", ByRef") + QString::number(iX) + QStringLiteral(", ByRef") +
-                             QString::number(iY) + ')';
-    Trace(kOwner, callText);
-    iX = 0;
-    iY = 0;
+    const auto callText = [&] {
+        return QStringLiteral("FindDistanceEnemy(") + QString::number(imColor) + QStringLiteral(", ByRef") +
+               QString::number(iX) + QStringLiteral(", ByRef") + QString::number(iY) + ')';
+    };
+    if (Tracing())
+        Trace(kOwner, callText());
     if (!bRadarFilled) {
-        notFilledMessage(callText);
+        notFilledMessage(callText());
         iX = -1;
         iY = -1;
         return;
     }
+    iX = 0;
+    iY = 0;
+    // A colour that no cell holds is not looked for.
+    if (imColor < 0 || imColor > 9 || !(coloursSeen_ & (1u << imColor)))
+        return;
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j) {
             if (vRadar(i, j) != imColor)

@@ -25,4 +25,6 @@ public:
 
 private:
     bool bRadarFilled = false;
+    // Bit c set when some cell holds c (0 to 9).
+    unsigned coloursSeen_ = 0;
 };

@@ -33,7 +33,8 @@ IntegerPunkt orbitPosition(double r, double a, double cx, double cy) {
 } // namespace
 
 QString clsSpace::sNamen(vb::Integer imIndex) const {
-    Trace(kOwner, QStringLiteral("sNamen(%1) As String").arg(imIndex));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("sNamen(%1) As String").arg(imIndex));
     return sNamen_(imIndex);
 }
 
@@ -53,12 +54,14 @@ vb::Integer clsSpace::iNebelzahl() const {
 }
 
 IntegerRect clsSpace::irNebel(vb::Integer i) const {
-    Trace(kOwner, QStringLiteral("Get irNebel(%1) As IntegerRect").arg(i));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("Get irNebel(%1) As IntegerRect").arg(i));
     return irNebel_(i);
 }
 
 IntegerPunkt clsSpace::ipAllOrt(vb::Integer i) const {
-    Trace(kOwner, QStringLiteral("Get ipAllOrt(%1) As IntegerPunkt").arg(i));
+    if (Tracing())
+        Trace(kOwner, QStringLiteral("Get ipAllOrt(%1) As IntegerPunkt").arg(i));
     return ipAllOrt_(i);
 }
 

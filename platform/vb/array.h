@@ -45,7 +45,9 @@ public:
         return lb_ + static_cast<int>(data_.size()) - 1;
     }
     int count() const { return static_cast<int>(data_.size()); }
-    bool inBounds(int i) const { return dimensioned_ && i >= lb_ && i - lb_ < static_cast<int>(data_.size()); }
+    bool inBounds(int i) const {
+        return dimensioned_ && i >= lb_ && i - lb_ < static_cast<int>(data_.size());
+    }
 
     T& operator()(int i) { return data_[index(i)]; }
     const T& operator()(int i) const { return data_[index(i)]; }
@@ -67,6 +69,37 @@ private:
     std::vector<T> data_;
     int lb_ = 0;
     bool dimensioned_ = false;
+};
+
+// An array of fixed bounds Lower To Upper held in place, without a heap block: a
+// record's array field that is copied with the record. Accesses are checked as above.
+template <typename T, int Lower, int Upper> class FixedArray {
+public:
+    static_assert(Upper >= Lower);
+
+    static constexpr int LBound() { return Lower; }
+    static constexpr int UBound() { return Upper; }
+    static constexpr int count() { return Upper - Lower + 1; }
+    static constexpr bool inBounds(int i) { return i >= Lower && i <= Upper; }
+
+    T& operator()(int i) { return data_[index(i)]; }
+    const T& operator()(int i) const { return data_[index(i)]; }
+    T& operator[](int i) { return data_[index(i)]; }
+    const T& operator[](int i) const { return data_[index(i)]; }
+
+    auto begin() { return data_.begin(); }
+    auto end() { return data_.end(); }
+    auto begin() const { return data_.begin(); }
+    auto end() const { return data_.end(); }
+    bool operator==(const FixedArray&) const = default;
+
+private:
+    static size_t index(int i) {
+        if (!inBounds(i))
+            raise(errSubscriptOutOfRange);
+        return static_cast<size_t>(i - Lower);
+    }
+    std::array<T, static_cast<size_t>(Upper - Lower + 1)> data_{};
 };
 
 // Two-dimensional array, stored column-major like the platform's. ReDimPreserve may

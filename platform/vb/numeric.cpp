@@ -23,6 +23,8 @@ std::int32_t IntDiv(double a, double b) {
 double Round(double x, int digits) {
     if (digits < 0)
         raise(errInvalidProcedureCall);
+    if (digits == 0)
+        return roundEven(x);
     const double scale = std::pow(10.0, digits);
     return roundEven(x * scale) / scale;
 }

@@ -91,12 +91,16 @@ CityRulesScreen& cityRulesScreen() {
 
 void NewManCmd(bool bAsk) {
     using namespace modMain;
-    Trace(QStringLiteral("frmCity"), QStringLiteral("NewManCmd(") + boolText(bAsk) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("frmCity"), QStringLiteral("NewManCmd(") + boolText(bAsk) + ')');
     const auto city = currentCity();
     int t = drawPerson();
     if (t == otSettler)
         t = otMan;
     if (!city)
+        return;
+    // Nothing is spent on a unit the map has no room for.
+    if (!Planeten(iAktuellerOrt)->bRoomForNewItem(bAsk, sTypeNames(100 + otMan)))
         return;
     const int p = city->iFoodStorage;
     if (p <= 0)
@@ -115,9 +119,10 @@ void NewManCmd(bool bAsk) {
 
 void ListSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelected, bool bAsk) {
     using namespace modMain;
-    Trace(QStringLiteral("frmCity"), QStringLiteral("ListSelected(") + QString::number(iConstantWhichList) +
-                                         QStringLiteral(", ") + QString::number(iConstantWhatSelected) +
-                                         QStringLiteral(", ") + boolText(bAsk) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("frmCity"),
+              QStringLiteral("ListSelected(") + QString::number(iConstantWhichList) + QStringLiteral(", ") +
+                  QString::number(iConstantWhatSelected) + QStringLiteral(", ") + boolText(bAsk) + ')');
     const auto city = currentCity();
     if (!city)
         return;
@@ -125,12 +130,14 @@ void ListSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelec
     const int w = iConstantWhatSelected;
     if (w == 0 || w == 255)
         return;
+    const QString sName = sTypeNames(100 + w);
+    if (!Planeten(iAktuellerOrt)->bRoomForNewItem(bAsk, sName))
+        return;
     const int cost = modAI::iAuCrossSum(static_cast<vb::Byte>(w), 127);
     const int s = city->iStorage(which);
     if (s <= 0)
         return;
     const int p = city->iFoodStorage;
-    const QString sName = sTypeNames(100 + w);
     if (cost <= s && p >= iFoodPerUnit) {
         city->iStorage(which, s - cost);
         city->iFoodStorage = p - iFoodPerUnit;
@@ -152,10 +159,11 @@ void ListSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelec
 
 void CityUpgradeSelected(vb::Integer iConstantWhichList, vb::Integer iConstantWhatSelected, bool bAsk) {
     using namespace modMain;
-    Trace(QStringLiteral("frmCity"), QStringLiteral("CityUpgradeSelected(") +
-                                         QString::number(iConstantWhichList) + QStringLiteral(", ") +
-                                         QString::number(iConstantWhatSelected) + QStringLiteral(", ") +
-                                         boolText(bAsk) + ')');
+    if (Tracing())
+        Trace(QStringLiteral("frmCity"), QStringLiteral("CityUpgradeSelected(") +
+                                             QString::number(iConstantWhichList) + QStringLiteral(", ") +
+                                             QString::number(iConstantWhatSelected) + QStringLiteral(", ") +
+                                             boolText(bAsk) + ')');
     const auto city = currentCity();
     if (!city)
         return;

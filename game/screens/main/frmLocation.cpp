@@ -182,6 +182,19 @@ void frmLocationForm::formLoad() {
     OrtElementeDarstellen(1, 1, iAktuellerOrt, iOrtAnzahl);
 }
 
+void frmLocationForm::LoadStateOnly() {
+    iKy = 0;
+    iRestTicks_ = 0;
+    iKlickX = 1;
+    iKlickY = 1;
+    // The rows the view would show: the terrain, a river, every object of the chain.
+    const clsPlanet& planet = *Planeten(iAktuellerOrt);
+    int rows = (planet.iPlanet(1, 1, 1) & byteRiverBit) ? 2 : 1;
+    for (int e = planet.iPlanetReferenz(1, 1); e != 0; e = planet.mmPlanetobjekte(e).Nacher)
+        ++rows;
+    iOrtAnzahl = rows;
+}
+
 void frmLocationForm::OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::Integer xPlanet,
                                             vb::Integer& Anzahl) {
     widget();

@@ -26,6 +26,10 @@ public:
         OrtElementeDarstellen(iX, iY, xPlanet, scratch);
     }
 
+    // What loading the view sets, without building it: the picked field (1, 1) and
+    // its number of rows. For a load while the display is off; showing builds it.
+    void LoadStateOnly();
+
     // The pointer's y over the strip (strip pixels); 0: not over the strip.
     vb::Integer iKy;
 

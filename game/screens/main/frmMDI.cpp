@@ -331,22 +331,26 @@ void frmMDIForm::neues_spiel_Click() {
         bDusk = frmSettings->booleanDusk;
         for (int c = 1; c <= 7; ++c)
             bytePlayerKind(c - 1) = frmSettings->byteCountry(c - 1);
-        NewGame(iNebelMax, iPlanetenAnzahl);
-        syncCheckMarks();
-        if (bDusk)
-            GamebDusk();
-        else
-            GameSettler();
-        EconomySetHistory();
-        iAktuelleFarbe = 0;
-        for (int c = 1; c <= 7; ++c)
-            if (bytePlayerKind(c - 1) == byteHotSeat) {
-                iAktuelleFarbe = c;
-                break;
-            }
-        DisplayIRunde();
+        StartNewGame();
     }
     frmSettings->Unload();
+}
+
+void frmMDIForm::StartNewGame() {
+    NewGame(iNebelMax, iPlanetenAnzahl);
+    syncCheckMarks();
+    if (bDusk)
+        GamebDusk();
+    else
+        GameSettler();
+    EconomySetHistory();
+    iAktuelleFarbe = 0;
+    for (int c = 1; c <= 7; ++c)
+        if (bytePlayerKind(c - 1) == byteHotSeat) {
+            iAktuelleFarbe = c;
+            break;
+        }
+    DisplayIRunde();
 }
 
 void frmMDIForm::speichern_Click() {

@@ -28,6 +28,12 @@ public:
     void TurnOver();
     void FuelAllColors();
 
+    // A new game of the settings the globals hold (iPlanetenAnzahl, iErsterOrbit,
+    // iNebelMax, bDusk, bytePlayerKind): the world, the start scenario, and the turn
+    // of the first hot-seat colour (0 without one). The settings dialog's OK starts
+    // one so.
+    void StartNewGame();
+
     // The menu commands.
     void speichern_Click();
     void load_Click();

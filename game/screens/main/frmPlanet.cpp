@@ -212,11 +212,17 @@ public:
     bool ShowSelect(const QString& caption, const QStringList& entries) override {
         return ShowChoice(*frmPlanet->frmSelect, caption, entries);
     }
-    // A screen built for another location is built afresh.
+    // A screen built for another location is built afresh. With the display off a
+    // screen not built yet is not built now: nothing of it is seen before it is
+    // shown, and showing builds it.
     void LoadPlanetAndLocation() override {
         if (frmPlanet->isLoaded() && loadedOrt != iAktuellerOrt) {
             frmLocation->Unload();
             frmPlanet->Unload();
+        }
+        if (!bDisplay && !frmPlanet->isLoaded()) {
+            frmPlanet->LoadStateOnly();
+            return;
         }
         frmPlanet->widget();
         frmLocation->widget();
@@ -539,6 +545,17 @@ void frmPlanetForm::formLoad() {
 
     pvn.bRepaint(true);
     frmLocation->Show();
+}
+
+void frmPlanetForm::LoadStateOnly() {
+    iOrtScroll = 0;
+    if (lPlanetZoom < 10 || lPlanetZoom > 300)
+        lPlanetZoom = lPlanetZoom < 10 ? 10 : 300;
+    iIndexAktuell = iIndexAfterVoyage;
+    iIndexAfterVoyage = 0;
+    bBlinker = true;
+    if (!frmLocation->isLoaded())
+        frmLocation->LoadStateOnly();
 }
 
 void frmPlanetForm::formUnload() {

@@ -74,6 +74,11 @@ public:
     // The action picture of the fight and terraforming rules (0 to 2); -1 clears it.
     void SetActionPicture(int iPicture);
 
+    // What loading the screen sets, without building it: the selection after a
+    // voyage, the blink phase, the location view's state. For a load while the display
+    // is off: nothing of the screen would be seen, and showing it builds it afresh.
+    void LoadStateOnly();
+
     // Unload the location view and this screen, show both again for iAktuellerOrt.
     void Rebuild();
 

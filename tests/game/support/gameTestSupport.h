@@ -1,10 +1,15 @@
 #pragma once
-// Shared helpers of the game's tests: the application object, a fresh game state, and
-// a program folder with small pictures and name lists of our own.
+// Shared helpers of the game's tests: the application object, a fresh game state, a
+// program folder with small pictures and name lists of our own, and the invariants
+// of a whole world.
 #include "game/startup/codes.h"
+#include "game/startup/globals.h"
 #include "game/startup/modMain.h"
 #include "game/startup/pictureFiles.h"
+#include "game/world/clsEconomy.h"
 #include "game/world/clsNamesList.h"
+#include "game/world/clsPlanet.h"
+#include "game/world/invariants.h"
 #include "platform/files/seqfile.h"
 #include "platform/ui/application.h"
 
@@ -17,6 +22,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
 
 namespace gametest {
 
@@ -116,6 +124,20 @@ inline void LoadNameLists() {
         NameLists(i) = std::make_shared<clsNamesList>();
         NameLists(i)->Generieren(vb::ProgramFolder() + NameListFile(i));
     }
+}
+
+// Every company's shares add up to 100, none negative.
+inline void ExpectSharesConsistent() {
+    const auto fault = world::CheckShares(*modMain::Economy);
+    EXPECT_FALSE(fault) << fault->text().toStdString();
+}
+
+// The world's invariants (game/world/invariants.h): chains, counts, collections,
+// running points and shares.
+inline void ExpectWorldConsistent(const std::string& when) {
+    using namespace modMain;
+    const auto fault = world::CheckInvariants(Planeten, iPlanetenAnzahl, *Economy);
+    EXPECT_FALSE(fault) << when << ": " << fault->text().toStdString();
 }
 
 } // namespace gametest

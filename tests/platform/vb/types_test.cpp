@@ -13,10 +13,26 @@ TEST(VbNumbers, IntegerAndByteOverflowRaiseError6) {
     Integer i = 32767;
     EXPECT_EQ(errorOf([&] { i += 1; }), errOverflow);
     EXPECT_EQ(i, 32767); // unchanged after the error
-    EXPECT_EQ(errorOf([&] { i = Integer(-32768); --i; }), errOverflow);
-    EXPECT_EQ(errorOf([] { Byte b = 255; ++b; }), errOverflow);
-    EXPECT_EQ(errorOf([] { Byte b = -1; (void)b; }), errOverflow);
-    EXPECT_EQ(errorOf([] { Long l = 2147483647LL + 1; (void)l; }), errOverflow);
+    EXPECT_EQ(errorOf([&] {
+                  i = Integer(-32768);
+                  --i;
+              }),
+              errOverflow);
+    EXPECT_EQ(errorOf([] {
+                  Byte b = 255;
+                  ++b;
+              }),
+              errOverflow);
+    EXPECT_EQ(errorOf([] {
+                  Byte b = -1;
+                  (void)b;
+              }),
+              errOverflow);
+    EXPECT_EQ(errorOf([] {
+                  Long l = 2147483647LL + 1;
+                  (void)l;
+              }),
+              errOverflow);
     Integer ok = 100;
     ok = ok * 300; // 30000 fits
     EXPECT_EQ(ok, 30000);
@@ -27,7 +43,8 @@ TEST(VbNumbers, ConversionsRoundHalvesToEven) {
     struct Case {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},   {-0.5, 0},
+                 {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (const Case& c : cases) {
         EXPECT_EQ(CInt(c.in), c.out) << c.in;
         EXPECT_EQ(CLng(c.in), c.out) << c.in;
@@ -79,6 +96,30 @@ TEST(VbArray, BoundsReDimAndPreserve) {
     EXPECT_EQ(errorOf([&] { g.ReDimPreserve(1, 6, 1, 9); }), errSubscriptOutOfRange);
 }
 
+namespace {
+struct Record {
+    int n = 0;
+    vb::FixedArray<int, 1, 8> cells;
+    bool operator==(const Record&) const = default;
+};
+} // namespace
+
+TEST(VbArray, FixedBoundsAreCheckedAndCopiedWithTheRecord) {
+    static_assert(sizeof(Record) == 9 * sizeof(int)); // in place, no heap block
+    Record a;
+    EXPECT_EQ(a.cells(1), 0);
+    a.cells(8) = 80;
+    EXPECT_EQ(a.cells.LBound(), 1);
+    EXPECT_EQ(a.cells.UBound(), 8);
+    EXPECT_EQ(errorOf([&] { a.cells(0); }), errSubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { a.cells(9); }), errSubscriptOutOfRange);
+    Record b = a;
+    EXPECT_TRUE(b == a);
+    b.cells(8) = 81;
+    EXPECT_EQ(a.cells(8), 80);
+    EXPECT_FALSE(b == a);
+}
+
 TEST(VbCollection, InsertionOrderKeysAndErrors) {
     Collection<std::shared_ptr<int>> c;
     c.Add(std::make_shared<int>(1), QStringLiteral("12"));
@@ -87,7 +128,8 @@ TEST(VbCollection, InsertionOrderKeysAndErrors) {
     EXPECT_EQ(c.Count(), 3);
     EXPECT_EQ(*c.Item(QStringLiteral("3")), 2);
     EXPECT_EQ(*c.Item(1), 1);
-    EXPECT_EQ(errorOf([&] { c.Add(std::make_shared<int>(9), QStringLiteral("12")); }), errKeyAlreadyAssociated);
+    EXPECT_EQ(errorOf([&] { c.Add(std::make_shared<int>(9), QStringLiteral("12")); }),
+              errKeyAlreadyAssociated);
     EXPECT_EQ(errorOf([&] { c.Item(QStringLiteral("nope")); }), errInvalidProcedureCall);
     EXPECT_EQ(errorOf([&] { c.Item(4); }), errInvalidProcedureCall);
     c.Remove(QStringLiteral("12"));

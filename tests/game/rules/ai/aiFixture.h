@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the computer-player tests: the planet fixture's small world (one
 // planet of chosen side as the current location, its orbit view, an economy, a
-// message recorder), a screen that logs what the turn shows, helpers that pick a
-// generator state for wanted draws, and the invariants of a whole world.
+// message recorder), a screen that logs what the turn shows, and helpers that pick a
+// generator state for wanted draws.
 #include "game/rules/aiScreen.h"
 #include "game/rules/combat.h"
 #include "game/rules/modAI_shares.h"
@@ -70,18 +70,8 @@ inline int Draw(float r, int n) {
     return static_cast<int>(std::floor(r * static_cast<float>(n))) + 1;
 }
 
-// Every company's shares add up to 100, none negative.
-inline void ExpectSharesConsistent() {
-    const auto fault = world::CheckShares(*Economy);
-    EXPECT_FALSE(fault) << fault->text().toStdString();
-}
-
-// Checks the world's invariants (world/invariants.h): chains, counts, collections,
-// running points and shares.
-inline void ExpectWorldConsistent(const std::string& when) {
-    const auto fault = world::CheckInvariants(Planeten, iPlanetenAnzahl, *Economy);
-    EXPECT_FALSE(fault) << when << ": " << fault->text().toStdString();
-}
+using gametest::ExpectSharesConsistent;
+using gametest::ExpectWorldConsistent;
 
 // The small world of the planet fixture with colour 1 human and colour 2 a computer
 // player of strength 3, at peace, and a logging turn screen.

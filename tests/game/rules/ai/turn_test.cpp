@@ -150,6 +150,29 @@ TEST_F(Turn, CarriersProduceOnTheirOwnFieldLargerHoldsMoreOften) {
     EXPECT_GT(onVessel, 10);
 }
 
+// A location whose table is full gets nothing from the stations, carriers, cities,
+// settlers and tools of a computer colour, and nobody is asked anything.
+TEST_F(Turn, AFullLocationProducesNothingAndAsksNothing) {
+    bytePlayerKind(1) = 8;
+    iAktuelleFarbe = 2;
+    put(2, otTradeStation, 5, 5);
+    put(2, otContainerVessel, 2, 2);
+    const int cityIndex = put(2, otCity, 8, 8);
+    auto city = planet->cllCities.Item(QString::number(cityIndex));
+    for (int i = 1; i <= 6; ++i)
+        city->iStorage(i, 900);
+    city->iFoodStorage = 900;
+    put(2, otSettler, 3, 7);
+    put(2, otTools, 7, 3);
+    fillTable();
+    for (int i = 0; i < 40; ++i) {
+        play(2);
+        EXPECT_EQ(planet->iFreeIndexCount(), 0) << "turn " << i;
+    }
+    EXPECT_TRUE(recorder.boxes.empty());
+    ExpectWorldConsistent("after forty turns");
+}
+
 TEST_F(Turn, ARefreshingCityScreenLeavesOnlyNewManOrders) {
     iAktuelleFarbe = 2;
     const int cityIndex = put(2, otCity, 5, 5);

@@ -249,6 +249,31 @@ TEST_F(Cargo, OneUnitModeCases) {
     }
 }
 
+// A map that holds all the items it can: nothing leaves the transport or the station,
+// and each time the player is told why once.
+TEST_F(Cargo, OnAFullMapNothingLeavesAndThePlayerIsToldWhy) {
+    const int k = transport(otContainerVessel, {{100 + otSoldier, 100}});
+    int s = 0;
+    const auto st = station(s);
+    st->iMobil(otMan, 100);
+    while (at(1).bRoomForNewItem())
+        put(1, 0, gcGold, 1, 1);
+    recorder.boxes.clear();
+
+    cargoAnswer({1}, 100, true);
+    click(k);
+    EXPECT_EQ(cargo(k), padded({{100 + otSoldier, 100}}));
+    stationAnswer({}, {otMan}, true);
+    click(s);
+    EXPECT_EQ(int(st->iMobil(otMan)), 100);
+
+    EXPECT_EQ(field(1, X, Y), (std::vector<std::pair<int, int>>{{1, otContainerVessel}, {1, otTradeStation}}));
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_TRUE(recorder.boxes[0].prompt.startsWith("No new item can be placed here."));
+    EXPECT_EQ(recorder.boxes[0].title, "soldier");
+    EXPECT_EQ(recorder.boxes[1].title, "man");
+}
+
 // ---- Unloading a share into the station ----
 
 TEST_F(Cargo, ShareModeHandsTheRoundedShareToTheOwnStationOnTheField) {

@@ -201,8 +201,20 @@ TEST_F(Voyage, ADestinationWithAFullObjectTableKeepsTheUnitWhereItWas) {
     EXPECT_FALSE(MakePlanetVoyage(orbit(2), false));
 
     EXPECT_EQ(where(orbit(1), otSpaceCruiser), (std::vector<std::pair<int, int>>{{4, 5}}));
+    EXPECT_EQ(at(orbit(1)).iPlanetReferenz(4, 5), cruiser); // not even moved along its chain
     EXPECT_EQ(full.iFreeIndexCount(), 0);
-    EXPECT_EQ(recorder.boxes.size(), 1u); // the map's own refusal
+    // The player is told once why the unit did not go.
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_TRUE(recorder.boxes[0].prompt.startsWith("No new item can be placed here."));
+
+    // A computer player's voyage is refused without a word.
+    recorder.boxes.clear();
+    select(orbit(1), cruiser);
+    bHumanTurn = false;
+    EXPECT_FALSE(MakePlanetVoyage(orbit(2), false));
+    bHumanTurn = true;
+    EXPECT_EQ(where(orbit(1), otSpaceCruiser), (std::vector<std::pair<int, int>>{{4, 5}}));
+    EXPECT_TRUE(recorder.boxes.empty());
 }
 
 TEST_F(Voyage, ThePickedDestinationIsTheOrbitOrForAFerryTheSurface) {

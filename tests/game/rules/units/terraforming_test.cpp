@@ -160,6 +160,34 @@ TEST_F(Terraforming, StreetsAndFortressesAreGoodsOnTheField) {
     EXPECT_EQ(int(castle.byteTyp), gcCastle);
 }
 
+// A map that holds all the items it can takes no street or fortress: the unit keeps
+// its points; a player is told why once, a computer player's order passes silently.
+TEST_F(Terraforming, AFullMapTakesNoStreetOrFortress) {
+    const int settler = select(1, otSettler, 3, 3, 2);
+    const int tools = select(1, otTools, 5, 5, 1);
+    fillTable(7, 7);
+    struct Case {
+        int unit, key;
+        bool human;
+    };
+    for (const Case c : {Case{settler, 'R', true}, Case{tools, 'F', true}, Case{settler, 'R', false},
+                         Case{tools, 'F', false}}) {
+        SCOPED_TRACE(testing::Message() << char(c.key) << (c.human ? " by a player" : " by the computer"));
+        recorder.boxes.clear();
+        iIndexAktuell = c.unit;
+        bHumanTurn = c.human;
+        const int before = points(c.unit);
+        NextRnd(kSuccess);
+        PerformTerraforming(c.key);
+        EXPECT_EQ(recorder.boxes.size(), c.human ? 1u : 0u);
+        EXPECT_EQ(points(c.unit), before);
+    }
+    bHumanTurn = true;
+    EXPECT_FALSE(planet->bIsStreet(3, 3));
+    EXPECT_FALSE(planet->bIsFortress(5, 5));
+    EXPECT_EQ(planet->iFreeIndexCount(), 0);
+}
+
 TEST_F(Terraforming, DemolitionRemovesTheCastleNearestTheChainsEnd) {
     put(0, gcCastle, 3, 3);
     const int tools = select(1, otTools, 3, 3, 1);

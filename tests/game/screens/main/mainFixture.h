@@ -71,6 +71,14 @@ protected:
         EXPECT_TRUE(modMain::Planeten(ort)->AddMm(modAnalysis::mmFill(colour, type, 0), x, y, index));
         return index;
     }
+    // What the start-up loads: the pictures, our name lists, and the registry of the
+    // controls the screens create.
+    void loadProgramData() {
+        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
+        folder->writeNameLists();
+        modMain::LoadGlobalPictureSources();
+        gametest::LoadNameLists();
+    }
     void kinds(std::initializer_list<int> k) {
         int c = 0;
         for (int v : k)

@@ -19,10 +19,7 @@ protected:
     void SetUp() override {
         using namespace modMain;
         MainTest::SetUp();
-        com::Registry::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/controls.reg"));
-        folder->writeNameLists();
-        gametest::LoadNameLists();
-        LoadGlobalPictureSources();
+        loadProgramData();
         DefineUnits();
         DefineTerrain();
         iPlanetenAnzahl = 1;

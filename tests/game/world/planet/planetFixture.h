@@ -52,6 +52,11 @@ protected:
         EXPECT_TRUE(planet->AddMm(modAnalysis::mmFill(colour, type, crew), x, y, index));
         return index;
     }
+    // Fills the object table to its last record with ownerless gold on field (x, y).
+    void fillTable(int x = 1, int y = 1) {
+        while (planet->bRoomForNewItem())
+            put(0, modMain::gcGold, x, y);
+    }
     // The indexes of field (x, y) in chain order.
     std::vector<int> chain(int x, int y) const {
         std::vector<int> out;

@@ -99,7 +99,8 @@ TEST_F(Placing, GrowthKeepsRecordsAndRiverList) {
 }
 
 // Mended: no index of 1000 or more is ever handed out; the placement that would need
-// one is refused with the placement message, and removing an object makes room.
+// one is refused without the off-map message (the field is on the map), the planet
+// says it has no room, and removing an object makes room again.
 TEST_F(Placing, TheTableStopsAtNineHundredNinetyNineRecords) {
     make(30);
     for (int i = 1; i <= 999; ++i) {
@@ -107,20 +108,33 @@ TEST_F(Placing, TheTableStopsAtNineHundredNinetyNineRecords) {
         ASSERT_TRUE(planet->AddMm(modAnalysis::mmFill(0, gcGold, 0), 1 + i % 30, 1 + i / 30 % 30, index))
             << i;
         ASSERT_EQ(int(index), i);
+        ASSERT_TRUE(planet->bRoomForNewItem() || i == 999) << i;
     }
     EXPECT_EQ(int(planet->iPlanetobjekteCounterMax()), 999);
     EXPECT_EQ(int(planet->iFreeIndexCount()), 0);
     EXPECT_TRUE(recorder.boxes.empty());
 
+    const double points = Economy->dRunningTotalPoints(1);
     vb::Integer index = 17;
     EXPECT_FALSE(planet->AddMm(modAnalysis::mmFill(1, otTank, 0), 5, 5, index));
     EXPECT_EQ(int(index), 0);
+    EXPECT_EQ(int(planet->iFreeIndexCount()), 0);
+    EXPECT_EQ(Economy->dRunningTotalPoints(1), points);
+    EXPECT_FALSE(planet->bRoomForNewItem());
+    EXPECT_TRUE(recorder.boxes.empty());
+
+    // Asked on a player's behalf, the planet tells why nothing is placed.
+    EXPECT_FALSE(planet->bRoomForNewItem(true, QStringLiteral("tank")));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].prompt,
-              QStringLiteral("A new item on planet surface cannot be placed beyond planet size."));
-    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("clsPlanet.AddMm(mmTemp, 5, 5, 17)"));
+              QStringLiteral("No new item can be placed here.\r\nThis map already holds 999 items, the most it "
+                             "can hold."));
+    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("tank"));
+    EXPECT_EQ(recorder.boxes[0].buttons, ui::vbInformation);
 
     EXPECT_TRUE(planet->DelMm(500));
+    EXPECT_TRUE(planet->bRoomForNewItem(true));
+    EXPECT_EQ(recorder.boxes.size(), 1u);
     EXPECT_TRUE(planet->AddMm(modAnalysis::mmFill(1, otTank, 0), 5, 5, index));
     EXPECT_EQ(int(index), 500);
 }

@@ -3,6 +3,8 @@
 #include "game/world/clsRadar.h"
 #include "planetFixture.h"
 
+#include <QDir>
+
 using namespace modMain;
 
 namespace {
@@ -71,6 +73,68 @@ TEST_F(Radar, TheLastOwnedObjectOfTheChainDecidesTheColour) {
     fill(rocket);
     EXPECT_EQ(cell(7, 5), 3);
     EXPECT_EQ(cell(5, 7), 2);
+}
+
+// The window shows the map as it is when filled, whatever came, went, moved or
+// changed hands before.
+TEST_F(Radar, TheWindowFollowsTheMap) {
+    byteUnitTable(otRocket - 1, 6) = 3;
+    const int rocket = put(1, otRocket, 10, 10);
+    const int tank = put(4, otTank, 13, 10); // cell (8, 5)
+    fill(rocket);
+    EXPECT_EQ(cell(8, 5), 4);
+
+    const int other = put(5, otTank, 13, 10);
+    put(0, gcGold, 13, 10);
+    fill(rocket);
+    EXPECT_EQ(cell(8, 5), 5);
+    planet->DelMm(other);
+    fill(rocket);
+    EXPECT_EQ(cell(8, 5), 4);
+
+    MoImobil m = planet->mmPlanetobjekte(tank);
+    m.byteFarbe = 6;
+    planet->setMmPlanetobjekte(tank, m);
+    fill(rocket);
+    EXPECT_EQ(cell(8, 5), 6);
+
+    planet->DelMm(tank);
+    put(2, otTank, 7, 12); // cell (2, 7)
+    fill(rocket);
+    EXPECT_EQ(cell(8, 5), 0);
+    EXPECT_EQ(cell(2, 7), 2);
+
+    // A world saved and loaded again shows the same.
+    QDir().mkpath(folder.file(QStringLiteral("\\Saves")));
+    planet->Save(QStringLiteral("radar.qz"));
+    clsPlanet loaded;
+    ASSERT_NO_THROW(loaded.load(QStringLiteral("radar.qz")));
+    *planet = loaded;
+    fill(rocket);
+    EXPECT_EQ(cell(2, 7), 2);
+    EXPECT_EQ(cell(5, 5), 1);
+}
+
+// Looking for a colour draws only from the second cell that holds it on: a colour of
+// no cell or of one cell is found without a draw.
+TEST_F(Radar, LookingForAColourNoCellOrOneCellHoldsDrawsNothing) {
+    byteUnitTable(otRocket - 1, 6) = 3;
+    const int rocket = put(1, otRocket, 10, 10);
+    put(3, otTank, 7, 10); // cell (2, 5)
+    fill(rocket);
+    for (int colour : {2, 3, 4, 7, 12, -1}) {
+        const auto state = vb::RndState();
+        vb::Integer x = 7, y = 7;
+        radar.FindDistanceEnemy(colour, x, y);
+        EXPECT_EQ(vb::RndState(), state) << colour;
+        if (colour == 3) {
+            EXPECT_EQ(int(x), 2);
+            EXPECT_EQ(int(y), 5);
+        } else {
+            EXPECT_EQ(int(x), 0) << colour;
+            EXPECT_EQ(int(y), 0) << colour;
+        }
+    }
 }
 
 TEST_F(Radar, MessagesForBadCoordinatesAndAnUnfilledWindow) {

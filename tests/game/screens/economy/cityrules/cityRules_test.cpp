@@ -293,6 +293,37 @@ TEST_F(CityRules, ChargesTheCurrentColourAndCountsTheUnitsWorth) {
     EXPECT_DOUBLE_EQ(Economy->dRunningTotalPoints(2), before + worth(otMusketry));
 }
 
+// A map that holds all the items it can takes no new unit: nothing is spent, the
+// player buying one is told why once, a computer player is not asked.
+TEST_F(CityRules, AFullMapTakesNoUnitAndTellsTheBuyerOnce) {
+    city->iFoodStorage = 100;
+    city->iStorage(5, 100);
+    fillTable();
+    const auto full = [] {
+        return QStringLiteral("No new item can be placed here.") + kCrLf +
+               QStringLiteral("This map already holds 999 items, the most it can hold.");
+    };
+    ListSelected(5, otMusketry, true);
+    expectUnchanged(1000, 1);
+    expectBox(0, full(), ui::vbInformation, QStringLiteral("musketry"));
+
+    NewManCmd(true);
+    expectUnchanged(1000, 2);
+    expectBox(1, full(), ui::vbInformation, QStringLiteral("man"));
+
+    ListSelected(5, otMusketry, false);
+    NewManCmd(false);
+    expectUnchanged(1000, 2);
+    EXPECT_EQ(city->iFoodStorage, 100);
+    EXPECT_EQ(city->iStorage(5), 100);
+
+    // Room again: the unit is built and paid as usual.
+    planet->DelMm(planet->iPlanetReferenz(1, 1));
+    ListSelected(5, otMusketry, false);
+    EXPECT_EQ(units().size(), 1u);
+    EXPECT_EQ(city->iStorage(5), 100 - worth(otMusketry));
+}
+
 TEST_F(CityRules, AnotherCityKeyDoesNothing) {
     iIndexOrt = cityIndex + 7;
     city->iFoodStorage = 100;

@@ -1,6 +1,7 @@
 #include "platform/ddraw/ddraw.h"
 
 #include "platform/files/seqfile.h"
+#include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
 #include <QFileInfo>
@@ -20,6 +21,12 @@ namespace {
 
 [[noreturn]] void fail(int number, const QString& what) {
     vb::raise(number, what, QStringLiteral("DirectDraw"));
+}
+
+// A surface no larger than the largest block the platform hands out.
+void checkSurfaceSize(int w, int h) {
+    if (static_cast<std::int64_t>(w) * h > vb::kMaxBlockBytes / 4)
+        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
 }
 
 QImage newImage(int w, int h) {
@@ -564,6 +571,7 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     }
     if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
         fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
+    checkSurfaceSize(desc.width, desc.height);
     auto s = std::make_shared<Surface>(desc.width, desc.height);
     if (s->image().isNull())
         fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
@@ -581,6 +589,7 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path,
     pic = pic.convertToFormat(QImage::Format_RGB32);
     const int w = ((desc.flags & DDSD_WIDTH) && desc.width > 0) ? desc.width : pic.width();
     const int h = ((desc.flags & DDSD_HEIGHT) && desc.height > 0) ? desc.height : pic.height();
+    checkSurfaceSize(w, h);
     auto s = std::make_shared<Surface>(w, h);
     if (pic.size() == QSize(w, h)) {
         s->image() = pic;

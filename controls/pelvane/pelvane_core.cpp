@@ -2,6 +2,7 @@
 
 #include "platform/files/seqfile.h"
 #include "platform/ui/services.h"
+#include "platform/vb/array.h"
 #include "platform/vb/error.h"
 #include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
@@ -292,8 +293,11 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         lRGBInitColor_ = RGB(InitRed, InitGreen, InitBlue);
         lXPixel_ = lXPixel;
         lYPixel_ = lYPixel;
-        lLastPictureKey_ = lPictureNumber + 2;
+        lLastPictureKey_ = vb::Long(static_cast<std::int64_t>(lPictureNumber) + 2);
         lNextPictureKey_ = 3;
+        // The three per-key tables are one block of the platform's memory each.
+        vb::CheckBlock(static_cast<std::int64_t>(lLastPictureKey_) + 1,
+                       std::max({sizeof(ddsPicture_[0]), sizeof(Rect), sizeof(SurfaceDesc)}));
         ddsPicture_.assign(static_cast<std::size_t>(lLastPictureKey_) + 1, nullptr);
         rcPicture_.assign(static_cast<std::size_t>(lLastPictureKey_) + 1, Rect{});
         descPicture_.assign(static_cast<std::size_t>(lLastPictureKey_) + 1, SurfaceDesc{});
@@ -371,7 +375,9 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         lRedrawCount_ = 0;
         bGenerated_ = true;
     } catch (...) {
-        // Whatever was released stays released: no member may reach it any more.
+        // Nothing of the half-built map stays: no member may reach it any more, and
+        // the hook ends, so that the next Generate can set it again.
+        release();
         bGenerated_ = false;
         throw;
     }

@@ -1242,14 +1242,19 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
     rec.lFrameCount = std::min<Long>(frame, kMaxFrames);
     rec.lTime = lTime;
 
+    if (key >= static_cast<Long>(combinations_.size())) {
+        // Grown by 200 at a time, within the platform's memory (else out of memory,
+        // before anything changes).
+        const std::int64_t size = (std::int64_t{key} / 200 + 1) * 200;
+        vb::CheckBlock(size, sizeof(PictureCombination));
+        combinations_.resize(static_cast<std::size_t>(size));
+    }
     if (lLastCombinationKey_ == 0)
         lLastCombinationKey_ = key;
     else if (lFreeCombinationKeyCount_ > 0)
         lFreeCombinationKeyCount_ -= 1;
     else
         lLastCombinationKey_ = key;
-    while (key >= static_cast<Long>(combinations_.size()))
-        combinations_.resize(combinations_.size() + 200);
     combinations_[key] = rec;
     return key;
 }

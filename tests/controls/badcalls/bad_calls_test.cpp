@@ -3,6 +3,7 @@
 // NaN, counts of 2147483647, dates beyond the year 9999. Each call ends with the
 // platform's run-time error or the control's own message, and the control stays usable.
 #include "platform/chart/linechart.h"
+#include "platform/com/events.h"
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
@@ -182,6 +183,22 @@ TEST_F(BadCalls, CorviskReachesTheLastDayOfTheCalendar) {
     EXPECT_EQ(get("dtEndDate").toDate(), vb::kLastDate);
     EXPECT_EQ(errorOf([&] { let("lNumberValues", {261}); }), vb::errInvalidProcedureCall);
     EXPECT_EQ(get("lNumberValues").toLong(), 260);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A hook on the control's own window meets its own paint request: that request goes
+// on to the window instead of asking again without end.
+TEST_F(BadCalls, SubclassingHooksItsOwnWindowWithoutEndlessRecursion) {
+    create("Marvendi_Subclassing.Subclassing");
+    com::RecordingSink sink;
+    site->Advise(&sink);
+    std::vector<Variant> own = {win::HandleOf(site->widget())};
+    call("NewSetControlHandle", byRef(own));
+    win::SendMessageA(own[0].toLong(), 512, 0, win::MakeLParam(3, 4));
+    ASSERT_FALSE(sink.events.empty());
+    EXPECT_EQ(sink.events.front().args[0], Variant(512));
+    call("EndSubClassing");
+    site->Unadvise(&sink);
     EXPECT_TRUE(rec.boxes.empty());
 }
 

@@ -668,6 +668,8 @@ void Corvisk::setLNumberValues(int vData) {
     // before anything changes: otherwise the platform's error reaches the caller.
     vb::CheckBlock(static_cast<std::int64_t>(kSeries) * vData, sizeof(double));
     vb::CheckBlock(vData, sizeof(QString));
+    // The window may come to span every point: the chart's grid must hold it.
+    vb::CheckBlock(static_cast<std::int64_t>(kSeries) * vData, sizeof(QString));
     const Date end = DateAfterSteps(beginDate_, vData - 1);
     if (areaEnd_ == numberValues_ - 1)
         areaEnd_ = vData - 1;

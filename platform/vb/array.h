@@ -12,7 +12,7 @@ namespace vb {
 // The largest block of memory one array (or one picture surface) may take. A request
 // beyond it raises "out of memory" (7), as the platform does when it cannot find the
 // block, instead of asking the machine for more than it can hold.
-constexpr std::int64_t kMaxBlockBytes = 256LL * 1024 * 1024;
+constexpr std::int64_t kMaxBlockBytes = 64LL * 1024 * 1024;
 
 // Raises "out of memory" (7) unless count elements of elementSize bytes fit one block.
 inline void CheckBlock(std::int64_t count, std::int64_t elementSize) {

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -265,8 +266,15 @@ QString CStr(double value) {
         return QStringLiteral("0");
     if (!std::isfinite(value))
         return nonFiniteText(value);
-    // The fewest significant digits (at most 15) that read back to the same value.
-    int precision = 1;
+    // The fewest significant digits (at most 15) that read back to the same value. No
+    // text shorter than the shortest that reads back does: the search starts there.
+    int precision = 0;
+    for (const QChar c : QString::number(value, 'e', QLocale::FloatingPointShortest)) {
+        if (c == QLatin1Char('e'))
+            break;
+        precision += c.isDigit();
+    }
+    precision = std::clamp(precision, 1, 15);
     while (precision < 15 && QString::number(value, 'g', precision).toDouble() != value)
         ++precision;
     const double magnitude = std::fabs(value);

@@ -149,7 +149,7 @@ TEST_F(BadCalls, CorviskRefusesCountsAndDatesBeyondThePlatform) {
         int error;
     } cases[] = {
         {"lNumberValues", kLongMax, vb::errOutOfMemory},
-        {"lNumberValues", 3000000, vb::errInvalidProcedureCall}, // its last day lies beyond 9999
+        {"lNumberValues", 300000, vb::errOutOfMemory},
         {"dtEndDate", Variant::FromDate(vb::kLastDate + 1), vb::errOverflow},
         {"dtEndDate", kNaN, vb::errOverflow},
         {"dtBeginDate", kNaN, vb::errOverflow},

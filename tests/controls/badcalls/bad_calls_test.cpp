@@ -112,6 +112,8 @@ TEST_F(BadCalls, PelvaneGenerateBeyondALongOverflowsAndStaysUsable) {
               vb::errOutOfMemory);
     rec.boxes.clear();
     call("Generate", {640, 480, 10, hostHandle(), 32, true});
+    // Long arithmetic on a coordinate at the end of a Long overflows.
+    EXPECT_EQ(errorOf([&] { call("ForegroundDelete", {kLongMax, 0, -1, -1, true}); }), vb::errOverflow);
     call("Refresh");
     EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().title.toStdString() << "\n"
                                    << rec.boxes.front().prompt.toStdString();

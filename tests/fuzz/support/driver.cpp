@@ -40,6 +40,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+long long nanoseconds(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
 struct Options {
     long runs = 100;
     unsigned long seed = 1;
@@ -127,7 +131,7 @@ private:
             const long long started = g_started.load();
             if (started == 0)
                 continue;
-            const double seconds = (Clock::now().time_since_epoch().count() - started) / 1e9;
+            const double seconds = (nanoseconds(Clock::now()) - started) / 1e9;
             if (seconds > options_.timeout) {
                 std::fprintf(stderr, "==fuzz== finding: input %ld runs longer than %.0f s (a hang)\n",
                              g_index.load(), options_.timeout);
@@ -321,7 +325,7 @@ int main(int argc, char** argv) {
         g_index = index++;
         prepareArtifacts(o);
         const auto start = Clock::now();
-        g_started = start.time_since_epoch().count();
+        g_started = nanoseconds(start);
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(g_input.constData()),
                                static_cast<std::size_t>(g_input.size()));
         g_started = 0;

@@ -188,6 +188,16 @@ TEST_F(BadCalls, CorviskReachesTheLastDayOfTheCalendar) {
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// Column widths in twips up to the end of a Long become pixels without overflow.
+TEST_F(BadCalls, TavenneTakesColumnWidthsToTheEndOfALong) {
+    create("Marvendi_Tavenne.Tavenne");
+    Variant matrix(vb::VariantArray(vb::vbDouble, {{0, 1}, {0, 1}}));
+    call("Assign", {Variant::ByRef(matrix)});
+    let("lTwipsWidth", {kLongMax});
+    EXPECT_EQ(get("lTwipsWidth").toLong(), kLongMax);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 // A hook on the control's own window meets its own paint request: that request goes
 // on to the window instead of asking again without end.
 TEST_F(BadCalls, SubclassingHooksItsOwnWindowWithoutEndlessRecursion) {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +131,8 @@ void encode(Writer& w, const Folder& files) {
 void SetUp() {
     using namespace modMain;
     g_world = new World;
+    // The program folder (with its saves) goes at the end of the process.
+    std::atexit([] { QDir(g_world->folder.path()).removeRecursively(); });
     ResetGameState();
     vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + 0.5);
     g_world->folder.writeNameLists();

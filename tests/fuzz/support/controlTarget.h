@@ -3,6 +3,8 @@
 // identifier: a target file names the control, its own special values and its seeds.
 #include "tests/fuzz/support/dispatchFuzzer.h"
 
+#include <cstdlib>
+
 namespace fuzz {
 
 // The one fuzzer of the process (never destroyed: the process ends with it).
@@ -19,6 +21,7 @@ DispatchFuzzer& Control();
     }                                                                                                        \
     void SetUp() {                                                                                           \
         Control().setUp(__VA_ARGS__);                                                                        \
+        std::atexit([] { Control().tearDown(); });                                                           \
     }                                                                                                        \
     void Run(const std::uint8_t* data, std::size_t size) {                                                   \
         Control().run(data, size);                                                                           \

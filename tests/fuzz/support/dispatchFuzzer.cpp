@@ -299,8 +299,10 @@ DispatchFuzzer::~DispatchFuzzer() {
         capture::setPrinters(nullptr);
 }
 
-QString DispatchFuzzer::filesFolder() const {
-    return state_->files.path();
+void DispatchFuzzer::tearDown() {
+    // Only files: widgets cannot outlive the parts of Qt that end before this.
+    if (state_)
+        state_->files.remove();
 }
 
 void DispatchFuzzer::setUp(std::vector<Special> targetSpecials) {

@@ -155,14 +155,14 @@ public:
     // special values (see dispatchFuzzer.cpp) after the target's own.
     void setUp(std::vector<Special> targetSpecials = {});
     void run(const std::uint8_t* data, std::size_t size);
+    // At the end of the process: the folder of files goes.
+    void tearDown();
 
     const com::InterfaceInfo& interfaceInfo() const { return *itf_; }
     Script script() const { return Script(*itf_); }
     QWidget& host() { return *host_; }
     // The control of the input being run (null between inputs).
     com::ControlSite* site() { return site_.get(); }
-    // A folder with a small picture, a text file and a sub-folder, kept for the run.
-    QString filesFolder() const;
 
     // A common special value as an argument of a seed.
     Arg special(CommonSpecial k) const { return Arg::Special(targetSpecials_ + k); }

@@ -3,10 +3,12 @@
 #include "platform/capture/printers.h"
 #include "platform/chart/linechart.h"
 #include "platform/ui/services.h"
+#include "platform/vb/array.h"
 #include "platform/vb/guard.h"
 #include "platform/vb/types.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -132,7 +134,7 @@ int twipsToPixels(int twips) {
 }
 
 int daysInMonth(int y, int m) {
-    return static_cast<int>(vb::DateSerial(y, m + 1, 1) - vb::DateSerial(y, m, 1));
+    return QDate(y, m, 1).daysInMonth();
 }
 
 // The calendar day of a date, without its time.
@@ -664,13 +666,20 @@ void Corvisk::setLNumberValues(int vData) {
                QStringLiteral("This is not allowed."), kNotChanged});
         return;
     }
+    // The tables must fit the platform's memory and the last point must be a date
+    // before anything changes: otherwise the platform's error reaches the caller.
+    vb::CheckBlock(static_cast<std::int64_t>(kSeries) * vData, sizeof(double));
+    vb::CheckBlock(vData, sizeof(QString));
+    // The window may come to span every point: the chart's grid must hold it.
+    vb::CheckBlock(static_cast<std::int64_t>(kSeries) * vData, sizeof(QString));
+    const Date end = DateAfterSteps(beginDate_, vData - 1);
     if (areaEnd_ == numberValues_ - 1)
         areaEnd_ = vData - 1;
     numberValues_ = vData;
     setSeriesCount(vData);
     clampArea();
     gra_->setRowCount(areaEnd_ - areaBegin_ + 1);
-    endDate_ = DateAfterSteps(beginDate_, vData - 1);
+    endDate_ = end;
     labelTimeAxis(timeAxle_);
     updateNavigationButtons();
     changed(QStringLiteral("lNumberValues"));
@@ -695,16 +704,26 @@ void Corvisk::refreshChartData() {
 
 // ---- Date axis ------------------------------------------------------------------------
 
-Date Corvisk::dateAdd(Date d, int units) const {
+Date Corvisk::dateAdd(Date d, std::int64_t units) const {
     if (interval_ == QLatin1String("d"))
-        return d + units;
-    const int months = interval_ == QLatin1String("m") ? units : units * 12;
-    const Date day = dayOf(d);
+        return vb::AddDays(d, static_cast<double>(units));
+    const std::int64_t months = interval_ == QLatin1String("m") ? units : units * 12;
+    const Date day = dayOf(vb::CheckDate(d));
     const Date time = d - day;
-    const int total = vb::Year(day) * 12 + (vb::Month(day) - 1) + months;
-    const int y = total / 12;
-    const int m = total % 12 + 1;
+    const std::int64_t total = vb::Year(day) * 12LL + (vb::Month(day) - 1) + months;
+    // Beyond the years of the Date type, as the platform's date addition refuses it.
+    if (total < 100 * 12 || total > 9999 * 12 + 11)
+        vb::raise(vb::errInvalidProcedureCall);
+    const int y = static_cast<int>(total / 12);
+    const int m = static_cast<int>(total % 12) + 1;
     return vb::DateSerial(y, m, std::min(vb::Day(day), daysInMonth(y, m))) + time;
+}
+
+int Corvisk::shownDaysOfWeek(Date d) {
+    int n = 0;
+    for (int i = 1; i <= 7; ++i)
+        n += weekdayShown(vb::AddDays(d, i));
+    return n;
 }
 
 bool Corvisk::weekdayShown(Date d) {
@@ -715,18 +734,29 @@ bool Corvisk::weekdayShown(Date d) {
 }
 
 Date Corvisk::DateAfterSteps(Date d, int k) {
+    std::int64_t n = static_cast<std::int64_t>(step_) * k;
     if (interval_ != QLatin1String("d"))
-        return dateAdd(d, step_ * k);
-    const long long n = static_cast<long long>(step_) * k;
-    for (long long i = 0; i < n; ++i) {
-        d += 1;
+        return dateAdd(d, n);
+    // Every seven days hold the same number of shown days: whole weeks are passed at
+    // once, the last stretch day by day.
+    if (n > 14) {
+        const int perWeek = shownDaysOfWeek(d);
+        if (perWeek > 0) {
+            const std::int64_t weeks = n / perWeek - 1;
+            d = vb::AddDays(d, 7.0 * static_cast<double>(weeks));
+            n -= weeks * perWeek;
+        }
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+        d = vb::AddDays(d, 1);
         while (!weekdayShown(d))
-            d += 1;
+            d = vb::AddDays(d, 1);
     }
     return d;
 }
 
 int Corvisk::StepsBetweenDates(Date d1, Date d2) {
+    vb::CheckDate(d2);
     if (interval_ != QLatin1String("d")) {
         const Date a = dayOf(d1), b = dayOf(d2);
         const int diff = interval_ == QLatin1String("m")
@@ -734,10 +764,21 @@ int Corvisk::StepsBetweenDates(Date d1, Date d2) {
                              : vb::Year(b) - vb::Year(a);
         return roundLong(static_cast<double>(diff) / step_);
     }
-    int counter = 0, steps = 0;
-    Date d = d1;
+    std::int64_t counter = 0, steps = 0;
+    Date d = vb::CheckDate(d1);
+    // Whole weeks that end before d2 are counted at once.
+    if (d2 - d > 14) {
+        const int perWeek = shownDaysOfWeek(d);
+        const auto weeks = static_cast<std::int64_t>((d2 - d - 1) / 7);
+        if (perWeek > 0 && weeks > 0) {
+            counter += weeks * perWeek;
+            steps += counter / step_;
+            counter %= step_;
+            d = vb::AddDays(d, 7.0 * static_cast<double>(weeks));
+        }
+    }
     for (;;) {
-        d += 1;
+        d = vb::AddDays(d, 1);
         if (!weekdayShown(d))
             continue;
         if (++counter == step_) {
@@ -745,7 +786,7 @@ int Corvisk::StepsBetweenDates(Date d1, Date d2) {
             ++steps;
         }
         if (d >= d2)
-            return steps;
+            return vb::CLng(static_cast<double>(steps));
     }
 }
 
@@ -781,10 +822,18 @@ void Corvisk::labelTimeAxis(bool time) {
                 const QString day = w >= 1 && w <= 7 ? weekdayNames_[language * 7 + w - 1] : QString();
                 gra_->setRowLabel(vb::FormatDate(d, QStringLiteral("dd.mm.yy")) + QStringLiteral(" ") + day);
             }
+            // The last label needs no date after it (which may lie beyond the calendar).
+            if (d >= last || row >= rows)
+                break;
             if (interval_ == QLatin1String("d")) {
-                do
-                    d += step_;
-                while (!weekdayShown(d));
+                // Steps of whole weeks stay on one weekday: when seven steps find no
+                // shown day, none ever comes before the calendar ends.
+                int tries = 0;
+                do {
+                    if (++tries > 7)
+                        vb::raise(vb::errInvalidProcedureCall);
+                    d = vb::AddDays(d, step_);
+                } while (!weekdayShown(d));
             } else {
                 d = dateAdd(d, step_);
             }

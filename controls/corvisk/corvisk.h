@@ -209,7 +209,9 @@ private:
     void changed(const QString& key);
     void setSeriesCount(int n);
     bool weekdayShown(vb::Date d);
-    vb::Date dateAdd(vb::Date d, int units) const;
+    vb::Date dateAdd(vb::Date d, std::int64_t units) const;
+    // How many of the seven days after d are shown on a day axis.
+    int shownDaysOfWeek(vb::Date d);
     void applyTimeStep();
 
     // Series data.

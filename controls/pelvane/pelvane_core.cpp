@@ -2,6 +2,7 @@
 
 #include "platform/files/seqfile.h"
 #include "platform/ui/services.h"
+#include "platform/vb/array.h"
 #include "platform/vb/error.h"
 #include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
@@ -70,12 +71,12 @@ Long clng(double d) {
     return vb::CLng(d).value();
 }
 
-// Long multiplication that raises the overflow error as the platform would.
+// Long arithmetic that raises the overflow error as the platform would.
 Long mulLong(Long a, Long b) {
-    const std::int64_t p = static_cast<std::int64_t>(a) * b;
-    if (!vb::Long::fits(p))
-        vb::raise(vb::errOverflow);
-    return static_cast<Long>(p);
+    return vb::Long(static_cast<std::int64_t>(a) * b);
+}
+Long addLong(std::int64_t a, std::int64_t b) {
+    return vb::Long(a + b);
 }
 
 // IsNumeric for a Variant: numbers, and text that reads as a number.
@@ -293,8 +294,11 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         lRGBInitColor_ = RGB(InitRed, InitGreen, InitBlue);
         lXPixel_ = lXPixel;
         lYPixel_ = lYPixel;
-        lLastPictureKey_ = lPictureNumber + 2;
+        lLastPictureKey_ = vb::Long(static_cast<std::int64_t>(lPictureNumber) + 2);
         lNextPictureKey_ = 3;
+        // The three per-key tables are one block of the platform's memory each.
+        vb::CheckBlock(static_cast<std::int64_t>(lLastPictureKey_) + 1,
+                       std::max({sizeof(ddsPicture_[0]), sizeof(Rect), sizeof(SurfaceDesc)}));
         ddsPicture_.assign(static_cast<std::size_t>(lLastPictureKey_) + 1, nullptr);
         rcPicture_.assign(static_cast<std::size_t>(lLastPictureKey_) + 1, Rect{});
         descPicture_.assign(static_cast<std::size_t>(lLastPictureKey_) + 1, SurfaceDesc{});
@@ -372,7 +376,9 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         lRedrawCount_ = 0;
         bGenerated_ = true;
     } catch (...) {
-        // Whatever was released stays released: no member may reach it any more.
+        // Nothing of the half-built map stays: no member may reach it any more, and
+        // the hook ends, so that the next Generate can set it again.
+        release();
         bGenerated_ = false;
         throw;
     }
@@ -500,10 +506,12 @@ Long PelvaneCore::frameDue(Long key) const {
 
 void PelvaneCore::computeInner() {
     rcWindow_ = dx_->GetWindowRect(widget_);
+    // The width comes from the property bag unchecked: Long arithmetic, as the platform's.
     const Long w = lNavBarPixelWidth_;
-    rcInner_ = Rect{rcWindow_.left + w, rcWindow_.top + w, rcWindow_.right - w, rcWindow_.bottom - w};
-    lViewWidth_ = rcInner_.right - rcInner_.left;
-    lViewHeight_ = rcInner_.bottom - rcInner_.top;
+    rcInner_ = Rect{addLong(rcWindow_.left, w), addLong(rcWindow_.top, w),
+                    addLong(rcWindow_.right, -std::int64_t{w}), addLong(rcWindow_.bottom, -std::int64_t{w})};
+    lViewWidth_ = addLong(rcInner_.right, -std::int64_t{rcInner_.left});
+    lViewHeight_ = addLong(rcInner_.bottom, -std::int64_t{rcInner_.top});
 }
 
 void PelvaneCore::compose() {
@@ -1105,8 +1113,8 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
              kNotExecutedMethod});
         return;
     }
-    X2 = X2 < 0 ? X1 + 1 : X2 + 1;
-    Y2 = Y2 < 0 ? Y1 + 1 : Y2 + 1;
+    X2 = addLong(X2 < 0 ? X1 : X2, 1);
+    Y2 = addLong(Y2 < 0 ? Y1 : Y2, 1);
     if (lMap_ > 1 && !bmPixel) {
         X1 = mulLong(X1, lMap_);
         Y1 = mulLong(Y1, lMap_);
@@ -1117,8 +1125,8 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
     const Long fore = fg.GetForeColor(), width = fg.GetDrawWidth();
     fg.SetForeColor(lRGBInitColor_);
     fg.SetDrawWidth(1);
-    if ((bmPixel || lMap_ == 1) && X2 - X1 == 1 && Y2 - Y1 == 1)
-        fg.DrawLine(X1, Y1, X1 + 1, Y1 + 1);
+    if ((bmPixel || lMap_ == 1) && std::int64_t{X2} - X1 == 1 && std::int64_t{Y2} - Y1 == 1)
+        fg.DrawLine(X1, Y1, X2, Y2);
     else
         fg.DrawBox(X1, Y1, X2, Y2);
     fg.SetForeColor(fore);
@@ -1237,14 +1245,19 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
     rec.lFrameCount = std::min<Long>(frame, kMaxFrames);
     rec.lTime = lTime;
 
+    if (key >= static_cast<Long>(combinations_.size())) {
+        // Grown by 200 at a time, within the platform's memory (else out of memory,
+        // before anything changes).
+        const std::int64_t size = (std::int64_t{key} / 200 + 1) * 200;
+        vb::CheckBlock(size, sizeof(PictureCombination));
+        combinations_.resize(static_cast<std::size_t>(size));
+    }
     if (lLastCombinationKey_ == 0)
         lLastCombinationKey_ = key;
     else if (lFreeCombinationKeyCount_ > 0)
         lFreeCombinationKeyCount_ -= 1;
     else
         lLastCombinationKey_ = key;
-    while (key >= static_cast<Long>(combinations_.size()))
-        combinations_.resize(combinations_.size() + 200);
     combinations_[key] = rec;
     return key;
 }
@@ -1467,28 +1480,28 @@ bool PelvaneCore::stepMover(Long r) {
         bRepaint_ = false;
         const AnimationRecord& rec = records_[3][r];
         if (w > 0 && h > 0)
-            ForegroundDelete(rec.lX, rec.lY, rec.lX + w - 1, rec.lY + h - 1, true);
+            ForegroundDelete(rec.lX, rec.lY, addLong(rec.lX, w - 1), addLong(rec.lY, h - 1), true);
         bRepaint_ = saved;
     }
     AnimationRecord& rec = records_[3][r];
     const Long tx = rec.alWay[static_cast<std::size_t>(2 * rec.lNextPoint - 2)];
     const Long ty = rec.alWay[static_cast<std::size_t>(2 * rec.lNextPoint - 1)];
-    const Long dx = tx - rec.lX, dy = ty - rec.lY;
-    if (rec.lStep < std::abs(dx) + std::abs(dy)) {
+    const std::int64_t dx = std::int64_t{tx} - rec.lX, dy = std::int64_t{ty} - rec.lY;
+    if (rec.lStep < std::llabs(dx) + std::llabs(dy)) {
         const float ratio =
-            dy == 0 ? 1000.0f : static_cast<float>(std::abs(dx)) / static_cast<float>(std::abs(dy));
+            dy == 0 ? 1000.0f : static_cast<float>(std::llabs(dx)) / static_cast<float>(std::llabs(dy));
         const float step = static_cast<float>(rec.lStep);
-        Long mx = clng(static_cast<float>(vb::Sgn(dx)) * ratio * step / (ratio + 1.0f));
-        Long my = clng(static_cast<float>(vb::Sgn(dy)) * step / (ratio + 1.0f));
+        Long mx = clng(static_cast<float>(vb::Sgn(static_cast<double>(dx))) * ratio * step / (ratio + 1.0f));
+        Long my = clng(static_cast<float>(vb::Sgn(static_cast<double>(dy))) * step / (ratio + 1.0f));
         // Both moves rounded away: one pixel towards the target, never away from it.
         if (mx == 0 && my == 0) {
             if (dx != 0)
-                mx = vb::Sgn(dx);
+                mx = vb::Sgn(static_cast<double>(dx));
             else
-                my = vb::Sgn(dy);
+                my = vb::Sgn(static_cast<double>(dy));
         }
-        rec.lX += mx;
-        rec.lY += my;
+        rec.lX = addLong(rec.lX, mx);
+        rec.lY = addLong(rec.lY, my);
         if (!bSimultaneousGo_)
             centreOn(rec.lX, rec.lY, w, h);
         return true;
@@ -1828,11 +1841,11 @@ void PelvaneCore::Paint() {
     ddsPrimary_->SetForeColor(lRGBNavBarColor_);
     const Long w = lNavBarPixelWidth_;
     if (w != 0) {
-        const Rect r = rcWindow_;
-        ddsPrimary_->DrawBox(r.left, r.top, r.right, r.top + w);
-        ddsPrimary_->DrawBox(r.left, r.top, r.left + w, r.bottom);
-        ddsPrimary_->DrawBox(r.left, r.bottom - w, r.right, r.bottom);
-        ddsPrimary_->DrawBox(r.right - w, r.top, r.right, r.bottom);
+        const Rect r = rcWindow_, in = rcInner_;
+        ddsPrimary_->DrawBox(r.left, r.top, r.right, in.top);
+        ddsPrimary_->DrawBox(r.left, r.top, in.left, r.bottom);
+        ddsPrimary_->DrawBox(r.left, in.bottom, r.right, r.bottom);
+        ddsPrimary_->DrawBox(in.right, r.top, r.right, r.bottom);
     }
     if (bRepaint_ || !bPaintedOnce_) {
         Refresh(lModus_);

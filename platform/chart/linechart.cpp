@@ -1,5 +1,6 @@
 #include "platform/chart/linechart.h"
 
+#include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
 #include <QCategoryAxis>
@@ -107,6 +108,8 @@ void LineChart::setColumnCount(int n) {
 void LineChart::setRowCount(int n) {
     if (n < 1)
         vb::raise(vb::errInvalidPropertyValue);
+    // The grid of texts is one block of the platform's memory.
+    vb::CheckBlock(static_cast<std::int64_t>(n) * columns_, sizeof(QString));
     rows_ = n;
     cells_.resize(static_cast<size_t>(n));
     for (auto& r : cells_)

@@ -1,6 +1,7 @@
 #include "platform/ddraw/ddraw.h"
 
 #include "platform/files/seqfile.h"
+#include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
 #include <QFileInfo>
@@ -20,6 +21,19 @@ namespace {
 
 [[noreturn]] void fail(int number, const QString& what) {
     vb::raise(number, what, QStringLiteral("DirectDraw"));
+}
+
+// The source pixel a destination pixel at offset `at` of a stretched blit takes:
+// start + at * from / to, or -1 when that lies outside the source picture's size.
+int sourceIndex(std::int64_t start, std::int64_t at, std::int64_t from, std::int64_t to, std::int64_t size) {
+    const __int128 v = start + static_cast<__int128>(at) * from / to;
+    return v < 0 || v >= size ? -1 : static_cast<int>(v);
+}
+
+// A surface no larger than the largest block the platform hands out.
+void checkSurfaceSize(int w, int h) {
+    if (static_cast<std::int64_t>(w) * h > vb::kMaxBlockBytes / 4)
+        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
 }
 
 QImage newImage(int w, int h) {
@@ -204,8 +218,14 @@ void Surface::SetColorKey(std::int32_t flags, const ColorKey& key) {
 void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int32_t flags) {
     if (!src)
         fail(ddErrInvalidParams, QStringLiteral("Blt: no source surface"));
-    const int dw = dest.width(), dh = dest.height();
-    const int sw = srcRect.width(), sh = srcRect.height();
+    blt(Box::of(dest), src, Box::of(srcRect), flags);
+}
+
+// Coordinates in 64 bits: rectangles reaching to the ends of a Long neither
+// overflow nor cost more than their part on the pictures.
+void Surface::blt(const Box& dest, Surface* src, const Box& srcRect, std::int32_t flags) {
+    const std::int64_t dw = dest.width(), dh = dest.height();
+    const std::int64_t sw = srcRect.width(), sh = srcRect.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
     QImage& dImg = img();
@@ -218,9 +238,9 @@ void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int3
     const QImage& sImg = *sImgP;
     const QPoint dOrg = origin(), sOrg = src->origin();
     // Rectangles in image coordinates.
-    const int dx0 = dest.left - dOrg.x(), dy0 = dest.top - dOrg.y();
-    const int sx0 = srcRect.left - sOrg.x(), sy0 = srcRect.top - sOrg.y();
-    const int DW = dImg.width(), DH = dImg.height(), SW = sImg.width(), SH = sImg.height();
+    const std::int64_t dx0 = dest.left - dOrg.x(), dy0 = dest.top - dOrg.y();
+    const std::int64_t sx0 = srcRect.left - sOrg.x(), sy0 = srcRect.top - sOrg.y();
+    const std::int64_t DW = dImg.width(), DH = dImg.height(), SW = sImg.width(), SH = sImg.height();
 
     KeyTest key;
     if ((flags & DDBLT_KEYSRC) && src->hasColorKey()) {
@@ -232,46 +252,46 @@ void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int3
 
     if (dw == sw && dh == sh) {
         // Unscaled: clip both rectangles together.
-        int x0 = 0, y0 = 0, x1 = dw, y1 = dh; // offsets within the rectangles
-        x0 = std::max({x0, -dx0, -sx0});
-        y0 = std::max({y0, -dy0, -sy0});
-        x1 = std::min({x1, DW - dx0, SW - sx0});
-        y1 = std::min({y1, DH - dy0, SH - sy0});
+        const std::int64_t x0 = std::max({std::int64_t{0}, -dx0, -sx0}),
+                           y0 = std::max({std::int64_t{0}, -dy0, -sy0});
+        const std::int64_t x1 = std::min({dw, DW - dx0, SW - sx0}), y1 = std::min({dh, DH - dy0, SH - sy0});
         if (x1 <= x0 || y1 <= y0)
             return;
-        const int n = x1 - x0;
-        for (int y = y0; y < y1; ++y) {
-            auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(dy0 + y)) + dx0 + x0;
-            auto* s = reinterpret_cast<const std::uint32_t*>(sImg.constScanLine(sy0 + y)) + sx0 + x0;
+        const int n = static_cast<int>(x1 - x0);
+        for (std::int64_t y = y0; y < y1; ++y) {
+            auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(static_cast<int>(dy0 + y))) + dx0 + x0;
+            auto* s = reinterpret_cast<const std::uint32_t*>(sImg.constScanLine(static_cast<int>(sy0 + y))) +
+                      sx0 + x0;
             copyRow(d, s, n, key);
         }
-        markDirty(dx0 + x0, dy0 + y0, dx0 + x1, dy0 + y1);
+        markDirty(static_cast<int>(dx0 + x0), static_cast<int>(dy0 + y0), static_cast<int>(dx0 + x1),
+                  static_cast<int>(dy0 + y1));
         changed();
         return;
     }
 
     // Stretched: each destination pixel takes the source pixel it falls on.
-    const int cx0 = std::max(0, -dx0), cx1 = std::min(dw, DW - dx0);
-    const int cy0 = std::max(0, -dy0), cy1 = std::min(dh, DH - dy0);
+    const std::int64_t cx0 = std::max<std::int64_t>(0, -dx0), cx1 = std::min(dw, DW - dx0);
+    const std::int64_t cy0 = std::max<std::int64_t>(0, -dy0), cy1 = std::min(dh, DH - dy0);
     if (cx1 <= cx0 || cy1 <= cy0)
         return;
     thread_local std::vector<int> xs;
     xs.resize(static_cast<std::size_t>(cx1 - cx0));
     bool xsInside = true;
-    for (int x = cx0; x < cx1; ++x) {
-        const int sx = sx0 + static_cast<int>(static_cast<std::int64_t>(x) * sw / dw);
+    for (std::int64_t x = cx0; x < cx1; ++x) {
+        const int sx = sourceIndex(sx0, x, sw, dw, SW);
         xs[static_cast<std::size_t>(x - cx0)] = sx;
-        if (sx < 0 || sx >= SW)
+        if (sx < 0)
             xsInside = false;
     }
-    const int n = cx1 - cx0;
+    const int n = static_cast<int>(cx1 - cx0);
     int lastSy = -1;
     const std::uint32_t* lastRow = nullptr;
-    for (int y = cy0; y < cy1; ++y) {
-        const int sy = sy0 + static_cast<int>(static_cast<std::int64_t>(y) * sh / dh);
-        if (sy < 0 || sy >= SH)
+    for (std::int64_t y = cy0; y < cy1; ++y) {
+        const int sy = sourceIndex(sy0, y, sh, dh, SH);
+        if (sy < 0)
             continue;
-        auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(dy0 + y)) + dx0 + cx0;
+        auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(static_cast<int>(dy0 + y))) + dx0 + cx0;
         if (!key.on && sy == lastSy && lastRow) {
             // The same source row again (enlarging): copy the row just made.
             std::memcpy(d, lastRow, static_cast<std::size_t>(n) * 4);
@@ -308,7 +328,8 @@ void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int3
         lastSy = sy;
         lastRow = d;
     }
-    markDirty(dx0 + cx0, dy0 + cy0, dx0 + cx1, dy0 + cy1);
+    markDirty(static_cast<int>(dx0 + cx0), static_cast<int>(dy0 + cy0), static_cast<int>(dx0 + cx1),
+              static_cast<int>(dy0 + cy1));
     changed();
 }
 
@@ -321,17 +342,18 @@ void Surface::BltOver(const Rect& dest, Surface* lower, Surface* upper, const Re
         Blt(dest, upper, srcRect, DDBLT_WAIT | DDBLT_KEYSRC);
         return;
     }
-    const int dw = dest.width(), dh = dest.height();
-    const int sw = srcRect.width(), sh = srcRect.height();
+    const Box D = Box::of(dest), S = Box::of(srcRect);
+    const std::int64_t dw = D.width(), dh = D.height();
+    const std::int64_t sw = S.width(), sh = S.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
     QImage& dImg = img();
     const QImage& lImg = lower->img();
     const QImage& uImg = upper->img();
     const QPoint dOrg = origin(), sOrg = lower->origin();
-    const int dx0 = dest.left - dOrg.x(), dy0 = dest.top - dOrg.y();
-    const int sx0 = srcRect.left - sOrg.x(), sy0 = srcRect.top - sOrg.y();
-    const int DW = dImg.width(), DH = dImg.height(), SW = lImg.width(), SH = lImg.height();
+    const std::int64_t dx0 = D.left - dOrg.x(), dy0 = D.top - dOrg.y();
+    const std::int64_t sx0 = S.left - sOrg.x(), sy0 = S.top - sOrg.y();
+    const std::int64_t DW = dImg.width(), DH = dImg.height(), SW = lImg.width(), SH = lImg.height();
     KeyTest key;
     if (upper->hasColorKey()) {
         key.on = true;
@@ -346,12 +368,13 @@ void Surface::BltOver(const Rect& dest, Surface* lower, Surface* upper, const Re
     const std::uint32_t* uBase = reinterpret_cast<const std::uint32_t*>(uImg.constBits());
 
     if (dw == sw && dh == sh) {
-        int x0 = std::max({0, -dx0, -sx0}), y0 = std::max({0, -dy0, -sy0});
-        const int x1 = std::min({dw, DW - dx0, SW - sx0}), y1 = std::min({dh, DH - dy0, SH - sy0});
+        const std::int64_t x0 = std::max({std::int64_t{0}, -dx0, -sx0}),
+                           y0 = std::max({std::int64_t{0}, -dy0, -sy0});
+        const std::int64_t x1 = std::min({dw, DW - dx0, SW - sx0}), y1 = std::min({dh, DH - dy0, SH - sy0});
         if (x1 <= x0 || y1 <= y0)
             return;
-        const int n = x1 - x0;
-        for (int y = y0; y < y1; ++y) {
+        const int n = static_cast<int>(x1 - x0);
+        for (std::int64_t y = y0; y < y1; ++y) {
             std::uint32_t* d = dBase + static_cast<std::size_t>(dy0 + y) * dStride + dx0 + x0;
             const std::size_t so = static_cast<std::size_t>(sy0 + y) * sStride + sx0 + x0;
             const std::uint32_t* l = lBase + so;
@@ -365,24 +388,25 @@ void Surface::BltOver(const Rect& dest, Surface* lower, Surface* upper, const Re
                     d[i] = key.skip(u[i]) ? l[i] : u[i];
             }
         }
-        markDirty(dx0 + x0, dy0 + y0, dx0 + x1, dy0 + y1);
+        markDirty(static_cast<int>(dx0 + x0), static_cast<int>(dy0 + y0), static_cast<int>(dx0 + x1),
+                  static_cast<int>(dy0 + y1));
         changed();
         return;
     }
 
-    const int cx0 = std::max(0, -dx0), cx1 = std::min(dw, DW - dx0);
-    const int cy0 = std::max(0, -dy0), cy1 = std::min(dh, DH - dy0);
+    const std::int64_t cx0 = std::max<std::int64_t>(0, -dx0), cx1 = std::min(dw, DW - dx0);
+    const std::int64_t cy0 = std::max<std::int64_t>(0, -dy0), cy1 = std::min(dh, DH - dy0);
     if (cx1 <= cx0 || cy1 <= cy0)
         return;
     // Destination columns whose source column lies on the layers: [ia, ib).
     thread_local std::vector<int> xs;
-    const int n = cx1 - cx0;
+    const int n = static_cast<int>(cx1 - cx0);
     xs.resize(static_cast<std::size_t>(n));
     int ia = n, ib = 0;
     for (int i = 0; i < n; ++i) {
-        const int sx = sx0 + static_cast<int>(static_cast<std::int64_t>(cx0 + i) * sw / dw);
+        const int sx = sourceIndex(sx0, cx0 + i, sw, dw, SW);
         xs[static_cast<std::size_t>(i)] = sx;
-        if (sx >= 0 && sx < SW) {
+        if (sx >= 0) {
             ia = std::min(ia, i);
             ib = i + 1;
         }
@@ -393,9 +417,9 @@ void Surface::BltOver(const Rect& dest, Surface* lower, Surface* upper, const Re
     int lastSy = -1;
     const std::uint32_t* lastRow = nullptr;
     const std::uint32_t k = key.lo;
-    for (int y = cy0; y < cy1; ++y) {
-        const int sy = sy0 + static_cast<int>(static_cast<std::int64_t>(y) * sh / dh);
-        if (sy < 0 || sy >= SH)
+    for (std::int64_t y = cy0; y < cy1; ++y) {
+        const int sy = sourceIndex(sy0, y, sh, dh, SH);
+        if (sy < 0)
             continue;
         std::uint32_t* d = dBase + static_cast<std::size_t>(dy0 + y) * dStride + dx0 + cx0;
         if (sy == lastSy && lastRow) {
@@ -421,95 +445,157 @@ void Surface::BltOver(const Rect& dest, Surface* lower, Surface* upper, const Re
         lastSy = sy;
         lastRow = d;
     }
-    markDirty(dx0 + cx0, dy0 + cy0, dx0 + cx1, dy0 + cy1);
+    markDirty(static_cast<int>(dx0 + cx0), static_cast<int>(dy0 + cy0), static_cast<int>(dx0 + cx1),
+              static_cast<int>(dy0 + cy1));
     changed();
 }
 
 void Surface::BltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect& srcRect, std::int32_t flags) {
     if (!src)
         fail(ddErrInvalidParams, QStringLiteral("BltFast: no source surface"));
-    const Rect dest{x, y, x + srcRect.width(), y + srcRect.height()};
-    Blt(dest, src, srcRect,
+    const Box from = Box::of(srcRect);
+    const Box dest{x, y, x + from.width(), y + from.height()};
+    blt(dest, src, from,
         DDBLT_WAIT | ((flags & DDBLTFAST_SRCCOLORKEY) ? static_cast<std::int32_t>(DDBLT_KEYSRC) : 0));
-}
-
-void Surface::plot(QImage& img, int x, int y, std::uint32_t colour) {
-    const int w = std::max(drawWidth_, 1);
-    const int x0 = x - (w - 1) / 2, y0 = y - (w - 1) / 2;
-    const int xa = std::max(x0, 0), xb = std::min(x0 + w, img.width());
-    const int ya = std::max(y0, 0), yb = std::min(y0 + w, img.height());
-    for (int yy = ya; yy < yb; ++yy) {
-        auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(yy));
-        for (int xx = xa; xx < xb; ++xx)
-            row[xx] = colour;
-    }
 }
 
 void Surface::DrawBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     QImage& img = this->img();
     const QPoint o = origin();
-    int l = std::min(x1, x2) - o.x(), r = std::max(x1, x2) - o.x();
-    int t = std::min(y1, y2) - o.y(), b = std::max(y1, y2) - o.y();
+    const std::int64_t l = std::int64_t{std::min(x1, x2)} - o.x(), r = std::int64_t{std::max(x1, x2)} - o.x();
+    const std::int64_t t = std::int64_t{std::min(y1, y2)} - o.y(), b = std::int64_t{std::max(y1, y2)} - o.y();
     if (r <= l || b <= t)
         return;
-    const int W = img.width(), H = img.height();
-    auto fillRect = [&](int a, int c, int d, int e, std::uint32_t colour) {
-        a = std::max(a, 0);
-        c = std::max(c, 0);
+    const std::int64_t W = img.width(), H = img.height();
+    auto fillRect = [&](std::int64_t a, std::int64_t c, std::int64_t d, std::int64_t e,
+                        std::uint32_t colour) {
+        a = std::max<std::int64_t>(a, 0);
+        c = std::max<std::int64_t>(c, 0);
         d = std::min(d, W);
         e = std::min(e, H);
-        for (int y = c; y < e; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+        for (std::int64_t y = c; y < e; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(static_cast<int>(y)));
             std::fill(row + a, row + std::max(a, d), colour);
         }
     };
     if (fillStyle_ == 0)
         fillRect(l, t, r, b, pixelFromRgb(fillColor_));
-    const int w = std::min({std::max(drawWidth_, 1), (r - l + 1) / 2, (b - t + 1) / 2});
+    const std::int64_t w =
+        std::min({std::int64_t{std::max(drawWidth_, 1)}, (r - l + 1) / 2, (b - t + 1) / 2});
     const std::uint32_t fc = pixelFromRgb(foreColor_);
     fillRect(l, t, r, t + w, fc);
     fillRect(l, b - w, r, b, fc);
     fillRect(l, t, l + w, b, fc);
     fillRect(r - w, t, r, b, fc);
-    markDirty(l, t, r, b);
+    markDirty(static_cast<int>(std::clamp<std::int64_t>(l, 0, W)),
+              static_cast<int>(std::clamp<std::int64_t>(t, 0, H)),
+              static_cast<int>(std::clamp<std::int64_t>(r, 0, W)),
+              static_cast<int>(std::clamp<std::int64_t>(b, 0, H)));
     changed();
 }
 
+// The pixels of a line from (x1, y1) to (x2, y2), its end point left out, as the
+// all-octant Bresenham walk visits them: point i of n = max(|dx|, |dy|) lies at
+// i steps along the major axis and floor((2 i |minor| + n) / 2n) along the minor one.
+// The pen is a square of the draw width around each point. Only the points whose
+// square can reach the picture are taken, so a line between far-away coordinates
+// costs no more than one across the picture.
 void Surface::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     QImage& img = this->img();
     const QPoint o = origin();
-    int x = x1 - o.x(), y = y1 - o.y();
-    const int xe = x2 - o.x(), ye = y2 - o.y();
-    const int dx = std::abs(xe - x), dy = -std::abs(ye - y);
-    const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
-    int err = dx + dy;
+    const std::int64_t X0 = std::int64_t{x1} - o.x(), Y0 = std::int64_t{y1} - o.y();
+    const std::int64_t X1 = std::int64_t{x2} - o.x(), Y1 = std::int64_t{y2} - o.y();
+    const std::int64_t adx = std::llabs(X1 - X0), ady = std::llabs(Y1 - Y0);
+    const std::int64_t sx = X0 < X1 ? 1 : -1, sy = Y0 < Y1 ? 1 : -1;
+    const std::int64_t n = std::max(adx, ady);
+    const std::int64_t w = std::max(drawWidth_, 1), a = (w - 1) / 2;
+    const std::int64_t W = img.width(), H = img.height();
+    if (n == 0 || W == 0 || H == 0)
+        return;
+    auto point = [&](std::int64_t i) {
+        const bool xMajor = adx >= ady;
+        const __int128 minor = (2 * static_cast<__int128>(i) * (xMajor ? ady : adx) + n) / (2 * n);
+        const auto m = static_cast<std::int64_t>(minor);
+        return xMajor ? std::pair{X0 + sx * i, Y0 + sy * m} : std::pair{X0 + sx * m, Y0 + sy * i};
+    };
+    // Both coordinates move monotonically with i: the points inside the box that can
+    // touch the picture form one range of i, found by halving.
+    const std::int64_t lo = a - w + 1, hiX = W - 1 + a, hiY = H - 1 + a;
+    // entered: the walk has reached the box in that coordinate (false, then true);
+    // staying: it has not left it yet (true, then false).
+    auto inside = [&](std::int64_t i, bool x, bool staying) {
+        const auto [px, py] = point(i);
+        const std::int64_t v = x ? px : py, s = x ? sx : sy, hi = x ? hiX : hiY;
+        return staying ? (s > 0 ? v <= hi : v >= lo) : (s > 0 ? v >= lo : v <= hi);
+    };
+    auto firstTrue = [&](auto pred) {
+        std::int64_t l = 0, h = n;
+        while (l < h) {
+            const std::int64_t m = l + (h - l) / 2;
+            if (pred(m))
+                h = m;
+            else
+                l = m + 1;
+        }
+        return l;
+    };
+    auto lastTrue = [&](auto pred) { return firstTrue([&](std::int64_t i) { return !pred(i); }) - 1; };
+    const std::int64_t k0 = std::max(firstTrue([&](std::int64_t i) { return inside(i, true, false); }),
+                                     firstTrue([&](std::int64_t i) { return inside(i, false, false); }));
+    const std::int64_t k1 = std::min(lastTrue([&](std::int64_t i) { return inside(i, true, true); }),
+                                     lastTrue([&](std::int64_t i) { return inside(i, false, true); }));
+    if (k1 < k0)
+        return;
+    // Walking in the order of rising y, each row takes the squares of the points with y
+    // in [row + a - w + 1, row + a]: consecutive points, whose squares join into one run.
+    std::vector<std::pair<std::int64_t, std::int64_t>> pts;
+    pts.reserve(static_cast<std::size_t>(k1 - k0 + 1));
+    for (std::int64_t i = k0; i <= k1; ++i)
+        pts.push_back(point(i));
+    if (sy < 0)
+        std::reverse(pts.begin(), pts.end());
     const std::uint32_t colour = pixelFromRgb(foreColor_);
-    while (!(x == xe && y == ye)) {
-        plot(img, x, y, colour);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+    const std::int64_t rowFirst = std::max<std::int64_t>(0, pts.front().second - a);
+    const std::int64_t rowLast = std::min<std::int64_t>(H - 1, pts.back().second - a + w - 1);
+    std::size_t first = 0, last = 0; // points [first, last) cover the row
+    std::int64_t left = W, right = -1, top = H, bottom = -1;
+    for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
+        while (last < pts.size() && pts[last].second <= row + a)
+            ++last;
+        while (first < last && pts[first].second < row + a - w + 1)
+            ++first;
+        if (first >= last)
+            continue;
+        const std::int64_t xa = std::min(pts[first].first, pts[last - 1].first) - a;
+        const std::int64_t xb = std::max(pts[first].first, pts[last - 1].first) - a + w;
+        const std::int64_t l = std::max<std::int64_t>(xa, 0), r = std::min(xb, W);
+        if (r <= l)
+            continue;
+        auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(static_cast<int>(row)));
+        std::fill(line + l, line + r, colour);
+        left = std::min(left, l);
+        right = std::max(right, r);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row + 1);
     }
-    const int w = std::max(drawWidth_, 1);
-    markDirty(std::min(x1, x2) - o.x() - w, std::min(y1, y2) - o.y() - w, std::max(x1, x2) - o.x() + w + 1,
-              std::max(y1, y2) - o.y() + w + 1);
+    if (right > left)
+        markDirty(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                  static_cast<int>(bottom));
     changed();
 }
 
 void Surface::DrawText(std::int32_t x, std::int32_t y, const QString& text, bool /*bCurrentPosition*/) {
     QImage& img = this->img();
     const QPoint o = origin();
+    const std::int64_t tx = std::int64_t{x} - o.x(), ty = std::int64_t{y} - o.y();
+    // No text reaches the picture from a billion pixels away.
+    if (std::llabs(tx) > (1 << 30) || std::llabs(ty) > (1 << 30))
+        return;
     QPainter p(&img);
     p.setFont(font_);
     p.setPen(QColor::fromRgb(pixelFromRgb(foreColor_)));
     const QFontMetrics fm(font_, &img);
-    const QPoint at(x - o.x(), y - o.y() + fm.ascent());
+    const QPoint at(static_cast<int>(tx), static_cast<int>(ty) + fm.ascent());
     p.drawText(at, text);
     p.end();
     const QRect r = fm.boundingRect(text).translated(at).adjusted(-4, -4, 4, 4);
@@ -531,19 +617,19 @@ void Surface::SetForeColor(std::int32_t rgb) {
     foreColor_ = rgb;
 }
 void Surface::SetDrawWidth(std::int32_t width) {
-    if (width < 1)
-        fail(ddErrInvalidParams, QStringLiteral("SetDrawWidth: the width must be 1 or more"));
+    if (width < 1 || width > kMaxDrawWidth)
+        fail(ddErrInvalidParams,
+             QStringLiteral("SetDrawWidth: the width must be 1 to %1").arg(kMaxDrawWidth));
     drawWidth_ = width;
 }
 
 std::int32_t Surface::pixelRgb(std::int32_t x, std::int32_t y) {
     QImage& img = this->img();
     const QPoint o = origin();
-    x -= o.x();
-    y -= o.y();
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+    const std::int64_t px = std::int64_t{x} - o.x(), py = std::int64_t{y} - o.y();
+    if (px < 0 || py < 0 || px >= img.width() || py >= img.height())
         return -1;
-    return rgbFromPixel(reinterpret_cast<const std::uint32_t*>(img.constScanLine(y))[x]);
+    return rgbFromPixel(reinterpret_cast<const std::uint32_t*>(img.constScanLine(static_cast<int>(py)))[px]);
 }
 
 // ------------------------------------------------------------------ DirectDraw7
@@ -564,6 +650,7 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     }
     if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
         fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
+    checkSurfaceSize(desc.width, desc.height);
     auto s = std::make_shared<Surface>(desc.width, desc.height);
     if (s->image().isNull())
         fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
@@ -581,6 +668,7 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path,
     pic = pic.convertToFormat(QImage::Format_RGB32);
     const int w = ((desc.flags & DDSD_WIDTH) && desc.width > 0) ? desc.width : pic.width();
     const int h = ((desc.flags & DDSD_HEIGHT) && desc.height > 0) ? desc.height : pic.height();
+    checkSurfaceSize(w, h);
     auto s = std::make_shared<Surface>(w, h);
     if (pic.size() == QSize(w, h)) {
         s->image() = pic;

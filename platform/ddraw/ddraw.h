@@ -53,6 +53,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A rectangle in 64 bits, for arithmetic on rectangles that reach the ends of a Long.
+struct Box {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    static Box of(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+    std::int64_t width() const { return right - left; }
+    std::int64_t height() const { return bottom - top; }
+};
+
 struct SurfaceDesc {
     std::int32_t flags = 0;
     std::int32_t caps = 0;
@@ -155,6 +163,8 @@ public:
     std::int32_t GetFillColor() const { return fillColor_; }
     void SetForeColor(std::int32_t rgb);
     std::int32_t GetForeColor() const { return foreColor_; }
+    // 1 to kMaxDrawWidth pixels; any other width raises invalid procedure call.
+    static constexpr std::int32_t kMaxDrawWidth = 32767;
     void SetDrawWidth(std::int32_t width);
     std::int32_t GetDrawWidth() const { return drawWidth_; }
 
@@ -163,9 +173,9 @@ public:
 
 private:
     QImage& img();
+    void blt(const Box& dest, Surface* src, const Box& srcRect, std::int32_t flags);
     void markDirty(int l, int t, int r, int b);
     void changed();
-    void plot(QImage& img, int x, int y, std::uint32_t colour);
 
     QImage image_;
     std::vector<Rect> dirty_;

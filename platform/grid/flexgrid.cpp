@@ -1,5 +1,6 @@
 #include "platform/grid/flexgrid.h"
 
+#include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
 #include <QHeaderView>
@@ -69,6 +70,8 @@ void FlexGrid::checkCell(int r, int c) const {
 void FlexGrid::setRows(int n) {
     if (n < fixedRows_ || n < 1)
         vb::raise(vb::errInvalidPropertyValue);
+    // The cells are one block of the platform's memory.
+    vb::CheckBlock(std::int64_t{n} * columnCount(), sizeof(QTableWidgetItem));
     setRowCount(n);
     if (row_ >= n)
         row_ = n - 1;
@@ -78,6 +81,7 @@ void FlexGrid::setRows(int n) {
 void FlexGrid::setCols(int n) {
     if (n < fixedCols_ || n < 1)
         vb::raise(vb::errInvalidPropertyValue);
+    vb::CheckBlock(std::int64_t{n} * rowCount(), sizeof(QTableWidgetItem));
     setColumnCount(n);
     if (col_ >= n)
         col_ = n - 1;
@@ -130,7 +134,7 @@ void FlexGrid::setColWidth(int c, int twips) {
     checkCell(0, c);
     if (twips < 0)
         vb::raise(vb::errInvalidPropertyValue);
-    setColumnWidth(c, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+    setColumnWidth(c, static_cast<int>((std::int64_t{twips} + kTwipsPerPixel / 2) / kTwipsPerPixel));
 }
 
 void FlexGrid::setScrollBars(int mode) {

@@ -4,9 +4,30 @@
 #include "platform/vb/error.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace vb {
+
+// The largest block of memory one array (or one picture surface) may take. A request
+// beyond it raises "out of memory" (7), as the platform does when it cannot find the
+// block, instead of asking the machine for more than it can hold.
+constexpr std::int64_t kMaxBlockBytes = 64LL * 1024 * 1024;
+
+// Raises "out of memory" (7) unless count elements of elementSize bytes fit one block.
+inline void CheckBlock(std::int64_t count, std::int64_t elementSize) {
+    if (count < 0 || count > kMaxBlockBytes / elementSize)
+        raise(errOutOfMemory);
+}
+
+// The number of elements from lower to upper (0 for upper = lower - 1); raises
+// "subscript out of range" (9) for an upper bound below that.
+inline std::int64_t BoundsCount(int lower, int upper) {
+    const std::int64_t n = static_cast<std::int64_t>(upper) - lower + 1;
+    if (n < 0)
+        raise(errSubscriptOutOfRange);
+    return n;
+}
 
 template <typename T> class Array {
 public:
@@ -14,19 +35,21 @@ public:
     Array(int lower, int upper) { ReDim(lower, upper); }
 
     void ReDim(int lower, int upper) {
-        if (upper < lower - 1)
-            raise(errSubscriptOutOfRange);
+        const std::int64_t n = BoundsCount(lower, upper);
+        CheckBlock(n, sizeof(T));
+        data_.assign(static_cast<size_t>(n), T{});
         lb_ = lower;
-        data_.assign(static_cast<size_t>(upper - lower + 1), T{});
         dimensioned_ = true;
     }
     // Keeps the elements that stay inside the new bounds; the lower bound cannot change.
     void ReDimPreserve(int lower, int upper) {
         if (!dimensioned_)
             return ReDim(lower, upper);
-        if (lower != lb_ || upper < lower - 1)
+        if (lower != lb_)
             raise(errSubscriptOutOfRange);
-        data_.resize(static_cast<size_t>(upper - lower + 1));
+        const std::int64_t n = BoundsCount(lower, upper);
+        CheckBlock(n, sizeof(T));
+        data_.resize(static_cast<size_t>(n));
     }
     void Erase() {
         data_.clear();
@@ -42,11 +65,12 @@ public:
     int UBound() const {
         if (!dimensioned_)
             raise(errSubscriptOutOfRange);
-        return lb_ + static_cast<int>(data_.size()) - 1;
+        return static_cast<int>(lb_ + static_cast<std::int64_t>(data_.size()) - 1);
     }
     int count() const { return static_cast<int>(data_.size()); }
     bool inBounds(int i) const {
-        return dimensioned_ && i >= lb_ && i - lb_ < static_cast<int>(data_.size());
+        return dimensioned_ && i >= lb_ &&
+               static_cast<std::int64_t>(i) - lb_ < static_cast<std::int64_t>(data_.size());
     }
 
     T& operator()(int i) { return data_[index(i)]; }
@@ -110,26 +134,30 @@ public:
     Array2(int l1, int u1, int l2, int u2) { ReDim(l1, u1, l2, u2); }
 
     void ReDim(int l1, int u1, int l2, int u2) {
-        if (u1 < l1 - 1 || u2 < l2 - 1)
-            raise(errSubscriptOutOfRange);
+        const std::int64_t n1 = BoundsCount(l1, u1), n2 = BoundsCount(l2, u2);
+        CheckBlock(n1, sizeof(T));
+        CheckBlock(n1 * n2, sizeof(T));
+        data_.assign(static_cast<size_t>(n1 * n2), T{});
         lb_ = {l1, l2};
-        n_ = {u1 - l1 + 1, u2 - l2 + 1};
-        data_.assign(static_cast<size_t>(n_[0]) * static_cast<size_t>(n_[1]), T{});
+        n_ = {static_cast<int>(n1), static_cast<int>(n2)};
         dimensioned_ = true;
     }
     void ReDimPreserve(int l1, int u1, int l2, int u2) {
         if (!dimensioned_)
             return ReDim(l1, u1, l2, u2);
-        if (l1 != lb_[0] || u1 - l1 + 1 != n_[0] || l2 != lb_[1] || u2 < l2 - 1)
+        if (l1 != lb_[0] || BoundsCount(l1, u1) != n_[0] || l2 != lb_[1])
             raise(errSubscriptOutOfRange);
-        n_[1] = u2 - l2 + 1;
-        data_.resize(static_cast<size_t>(n_[0]) * static_cast<size_t>(n_[1]));
+        const std::int64_t n2 = BoundsCount(l2, u2);
+        CheckBlock(n_[0] * n2, sizeof(T));
+        data_.resize(static_cast<size_t>(n_[0] * n2));
+        n_[1] = static_cast<int>(n2);
     }
     bool isDimensioned() const { return dimensioned_; }
     int LBound(int dim = 1) const { return bound(dim, false); }
     int UBound(int dim = 1) const { return bound(dim, true); }
     bool inBounds(int i, int j) const {
-        return dimensioned_ && i >= lb_[0] && i - lb_[0] < n_[0] && j >= lb_[1] && j - lb_[1] < n_[1];
+        return dimensioned_ && i >= lb_[0] && static_cast<std::int64_t>(i) - lb_[0] < n_[0] && j >= lb_[1] &&
+               static_cast<std::int64_t>(j) - lb_[1] < n_[1];
     }
     T& operator()(int i, int j) { return data_[index(i, j)]; }
     const T& operator()(int i, int j) const { return data_[index(i, j)]; }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -39,9 +40,10 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
 }
 // The day part of an OLE date: for negative dates the time counts away from day 0.
 std::int64_t dayPart(Date d) {
-    return static_cast<std::int64_t>(std::trunc(d));
+    return static_cast<std::int64_t>(std::trunc(CheckDate(d)));
 }
 int secondsOfDay(Date d) {
+    CheckDate(d);
     const double frac = std::fabs(d - std::trunc(d));
     return static_cast<int>(std::llround(frac * 86400.0)) % 86400;
 }
@@ -108,6 +110,20 @@ float Timer() {
     return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
 }
 
+Date CheckDate(double d) {
+    // NaN fails both comparisons.
+    if (!(d > kFirstDate - 1 && d < kLastDate + 1))
+        raise(errOverflow);
+    return d;
+}
+
+Date AddDays(Date d, double days) {
+    const double r = CheckDate(d) + days;
+    if (!(r > kFirstDate - 1 && r < kLastDate + 1))
+        raise(errInvalidProcedureCall);
+    return r;
+}
+
 bool IsValidYear(int year) {
     return year >= 100 && year <= 9999;
 }
@@ -122,7 +138,7 @@ Date DateSerial(int year, int month, int day) {
         raise(errInvalidProcedureCall);
     const std::int64_t days = daysFromCivil(y, static_cast<unsigned>(m0 + 1), 1) + (day - 1);
     const Date result = static_cast<double>(days - kDaysFrom0001ToOle);
-    if (Year(result) < 100 || Year(result) > 9999)
+    if (result < kFirstDate || result > kLastDate)
         raise(errInvalidProcedureCall);
     return result;
 }
@@ -209,7 +225,18 @@ QString FormatDate(Date d, const QString& pattern) {
     return out;
 }
 
+namespace {
+// The platform's texts of the values that are no number.
+QString nonFiniteText(double value) {
+    if (std::isnan(value))
+        return std::signbit(value) ? QStringLiteral("-1.#IND") : QStringLiteral("1.#QNAN");
+    return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
+}
+} // namespace
+
 QString Format(double value, const QString& pattern) {
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
     const int point = static_cast<int>(pattern.indexOf(QLatin1Char('.')));
     const int intZeros = static_cast<int>(point < 0 ? pattern.count(QLatin1Char('0'))
                                                     : pattern.left(point).count(QLatin1Char('0')));
@@ -218,6 +245,11 @@ QString Format(double value, const QString& pattern) {
     // Format rounds halves away from zero.
     const double scaled = std::round(std::fabs(value) * scale);
     const bool negative = value < 0 && scaled != 0;
+    // Beyond the whole numbers a 64-bit integer holds: every digit, no fraction left.
+    if (scaled / scale >= 9.2e18) {
+        QString text = QString::number(std::fabs(value), 'f', decimals);
+        return negative ? QLatin1Char('-') + text : text;
+    }
     const long long whole = static_cast<long long>(scaled / scale);
     const long long frac = static_cast<long long>(scaled - static_cast<double>(whole) * scale + 0.5);
     QString text =
@@ -232,8 +264,17 @@ QString Format(double value, const QString& pattern) {
 QString CStr(double value) {
     if (value == 0)
         return QStringLiteral("0");
-    // The fewest significant digits (at most 15) that read back to the same value.
-    int precision = 1;
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    // The fewest significant digits (at most 15) that read back to the same value. No
+    // text shorter than the shortest that reads back does: the search starts there.
+    int precision = 0;
+    for (const QChar c : QString::number(value, 'e', QLocale::FloatingPointShortest)) {
+        if (c == QLatin1Char('e'))
+            break;
+        precision += c.isDigit();
+    }
+    precision = std::clamp(precision, 1, 15);
     while (precision < 15 && QString::number(value, 'g', precision).toDouble() != value)
         ++precision;
     const double magnitude = std::fabs(value);

@@ -29,7 +29,16 @@ PLATFORM_API void ClearFixedNow();
 
 // ---- Dates (OLE dates: days since 30 December 1899, time as the fraction) -------
 using Date = double;
-enum VbDayOfWeek { vbUseSystemDayOfWeek = 0, vbSunday = 1, vbMonday, vbTuesday, vbWednesday, vbThursday, vbFriday, vbSaturday };
+enum VbDayOfWeek {
+    vbUseSystemDayOfWeek = 0,
+    vbSunday = 1,
+    vbMonday,
+    vbTuesday,
+    vbWednesday,
+    vbThursday,
+    vbFriday,
+    vbSaturday
+};
 PLATFORM_API Date Now();
 PLATFORM_API Date Today();
 // DateSerial rolls months and days over like the platform (month 13 is January of the
@@ -46,6 +55,15 @@ PLATFORM_API int Second(Date d);
 // 1 = firstDayOfWeek ... 7.
 PLATFORM_API int Weekday(Date d, int firstDayOfWeek = vbSunday);
 PLATFORM_API bool IsValidYear(int year);
+// The range of the Date type: 1 January 100 to 31 December 9999.
+constexpr Date kFirstDate = -657434.0;
+constexpr Date kLastDate = 2958465.0;
+// d itself when it lies in the range; else (NaN too) the overflow error (6), as the
+// date functions raise for a number that is no date.
+PLATFORM_API Date CheckDate(double d);
+// d plus a number of days; a result outside the range raises error 5, as the platform's
+// date addition does.
+PLATFORM_API Date AddDays(Date d, double days);
 // "hh:mm:ss" of the time of day, as the platform's Time text.
 PLATFORM_API QString TimeText(Date d);
 
@@ -55,10 +73,16 @@ PLATFORM_API QString TimeText(Date d);
 // the date patterns built from yyyy, mm, dd, hh, nn, ss.
 PLATFORM_API QString Format(double value, const QString& pattern);
 PLATFORM_API QString FormatDate(Date d, const QString& pattern);
-// CStr of a number: the shortest text that reads back to the same Double.
+// CStr of a number: the shortest text that reads back to the same Double (at most 15
+// digits). Infinities and NaN, which no arithmetic of the platform makes but a caller
+// can pass, read "1.#INF", "-1.#INF", "1.#QNAN" and "-1.#IND" (NaN with the sign set).
 PLATFORM_API QString CStr(double value);
-inline QString CStr(int value) { return QString::number(value); }
-inline QString CStr(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString CStr(int value) {
+    return QString::number(value);
+}
+inline QString CStr(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 // Str: like CStr with a leading blank for a number that is not negative.
 PLATFORM_API QString Str(double value);
 // Val: the number at the start of the text (blanks skipped), 0 when there is none.

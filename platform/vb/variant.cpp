@@ -1,4 +1,5 @@
 #include "platform/vb/variant.h"
+#include "platform/vb/array.h"
 #include "platform/vb/runtime.h"
 
 #include <QDate>
@@ -166,7 +167,7 @@ bool parseNumber(const QString& text, double& out) {
         return true;
     }
     const double d = s.toDouble(&ok);
-    if (!ok || std::isnan(d))
+    if (!ok || !std::isfinite(d))
         return false;
     out = d;
     return true;
@@ -271,10 +272,10 @@ double Variant::toDate() const {
     if (auto s = std::get_if<QString>(&value().v_)) {
         double d = 0;
         if (parseDate(*s, d) || parseNumber(*s, d))
-            return d;
+            return CheckDate(d);
         mismatch();
     }
-    return number();
+    return CheckDate(number());
 }
 
 QString Variant::toString() const {
@@ -417,6 +418,11 @@ QString Variant::debugText() const {
         return prefix + (v.toObject() ? QStringLiteral("Object") : QStringLiteral("Nothing"));
     case vbString:
         return prefix + QStringLiteral("String \"%1\"").arg(v.toString());
+    case vbDate:
+        // A number that is no date still shows.
+        if (const double d = std::get<DateT>(v.v_).v; !(d > kFirstDate - 1 && d < kLastDate + 1))
+            return prefix + QStringLiteral("Date (%1)").arg(d);
+        return prefix + QStringLiteral("Date ") + v.toString();
     default:
         return prefix + TypeName(v) + QLatin1Char(' ') + v.toString();
     }
@@ -503,14 +509,15 @@ VariantArray VariantArray::FromList(std::vector<Variant> values, int elementType
 void VariantArray::ReDim(std::vector<Bounds> bounds) {
     if (bounds.empty() || bounds.size() > 4)
         raise(errSubscriptOutOfRange);
-    std::size_t n = 1;
+    std::int64_t n = 1;
     for (const Bounds& b : bounds) {
-        if (b.upper < b.lower - 1)
-            raise(errSubscriptOutOfRange);
-        n *= static_cast<std::size_t>(static_cast<std::int64_t>(b.upper) - b.lower + 1);
+        const std::int64_t count = BoundsCount(b.lower, b.upper);
+        CheckBlock(count, sizeof(Variant));
+        n *= count;
+        CheckBlock(n, sizeof(Variant));
     }
+    data_.assign(static_cast<std::size_t>(n), ZeroOf(type_));
     bounds_ = std::move(bounds);
-    data_.assign(n, ZeroOf(type_));
 }
 
 void VariantArray::Erase() {
@@ -537,8 +544,8 @@ std::size_t VariantArray::offset(const int* index, std::size_t n) const {
         const Bounds& b = bounds_[d];
         if (index[d] < b.lower || index[d] > b.upper)
             raise(errSubscriptOutOfRange);
-        off += static_cast<std::size_t>(index[d] - b.lower) * stride;
-        stride *= static_cast<std::size_t>(b.upper - b.lower + 1);
+        off += static_cast<std::size_t>(static_cast<std::int64_t>(index[d]) - b.lower) * stride;
+        stride *= static_cast<std::size_t>(static_cast<std::int64_t>(b.upper) - b.lower + 1);
     }
     return off;
 }

@@ -107,6 +107,7 @@ public:
     // Conversions with the platform's rules: numbers round halves to even, a value out
     // of range raises overflow (6), text that is no number or an object raises type
     // mismatch (13), Null raises invalid use of Null (94). Empty is 0, "" or False.
+    // toDate raises overflow for a number outside the Date range (NaN included).
     Integer toInteger() const;
     Long toLong() const;
     Byte toByte() const;

@@ -78,6 +78,8 @@ namespace {
 struct ModState {
     bool StopMessage = false;
     std::map<vb::Long, std::vector<HookRecord*>> hooks;
+    // The windows a paint request is being sent to right now.
+    std::vector<vb::Long> painting;
 };
 
 ModState& mod() {
@@ -233,6 +235,12 @@ void Subclassing::Paint() {
 }
 
 vb::Long NewWindowProc(HookRecord& rec, vb::Long hwnd, vb::Long msg, vb::Long wp, vb::Long lp) {
+    // A hook on a control's own window (or hooks on each other's windows) would meet
+    // its own paint request here and ask again without end: that request goes straight
+    // on to the window, whose paint handler reports the message it was sent for.
+    auto& painting = mod().painting;
+    if (msg == win::WM_PAINT && std::find(painting.begin(), painting.end(), hwnd) != painting.end())
+        return win::CallWindowProcA(rec.lOldWindowProc, hwnd, msg, wp, lp);
     rec.lLastMsg = msg;
     rec.lLastWParam = wp;
     rec.lLastLParam = lp;
@@ -241,7 +249,14 @@ vb::Long NewWindowProc(HookRecord& rec, vb::Long hwnd, vb::Long msg, vb::Long wp
     // what is needed afterwards is taken now.
     const vb::Long old = rec.lOldWindowProc;
     const vb::Long self = rec.lProc;
-    win::SendMessageA(rec.hwControl, win::WM_PAINT, 0, 0);
+    painting.push_back(rec.hwControl);
+    try {
+        win::SendMessageA(rec.hwControl, win::WM_PAINT, 0, 0);
+    } catch (...) {
+        painting.pop_back();
+        throw;
+    }
+    painting.pop_back();
     if (mod().StopMessage)
         return 0;
     // If the hook was ended meanwhile, its previous procedure is still the right one.

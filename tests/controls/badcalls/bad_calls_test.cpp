@@ -1,0 +1,217 @@
+// Controls fed calls no host should make, as a host makes them: created by program
+// identifier, called by dispatch identifier (by name here) with values at the edges:
+// NaN, counts of 2147483647, dates beyond the year 9999. Each call ends with the
+// platform's run-time error or the control's own message, and the control stays usable.
+#include "platform/chart/linechart.h"
+#include "platform/com/events.h"
+#include "platform/com/registry.h"
+#include "platform/ui/services.h"
+#include "platform/vb/runtime.h"
+#include "platform/win/window.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using com::InvokeKind;
+using vb::Variant;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::int32_t kLongMax = std::numeric_limits<std::int32_t>::max();
+
+class BadCalls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vb::SetFixedNow(vb::DateSerial(2024, 12, 24) + 0.5);
+        host.resize(800, 600);
+        host.show();
+    }
+    void TearDown() override {
+        site.reset();
+        vb::ClearFixedNow();
+    }
+    void create(const char* progId) {
+        site = com::CreateControl(QString::fromLatin1(progId), &host);
+        site->widget()->resize(600, 400);
+    }
+    Variant call(const char* name, com::Args args = {}, InvokeKind kind = InvokeKind::Method) {
+        return com::CallByName(*site, QString::fromLatin1(name), kind, std::move(args));
+    }
+    Variant get(const char* name, com::Args index = {}) {
+        return call(name, std::move(index), InvokeKind::PropertyGet);
+    }
+    void let(const char* name, com::Args args) { call(name, std::move(args), InvokeKind::PropertyLet); }
+    // The number of the run-time error the call raises, 0 when it raises none.
+    template <typename F> static int errorOf(F f) {
+        try {
+            f();
+        } catch (const vb::Error& e) {
+            return e.number();
+        }
+        return 0;
+    }
+    // By reference, as the declarations have them.
+    static com::Args byRef(std::vector<Variant>& cells) {
+        com::Args a;
+        for (Variant& c : cells)
+            a.push_back(Variant::ByRef(c));
+        return a;
+    }
+    std::int32_t hostHandle() { return win::HandleOf(&host); }
+
+    ui::Recorder rec;
+    QWidget host;
+    std::shared_ptr<com::ControlSite> site;
+};
+
+TEST_F(BadCalls, NaNAsTextReachesBrimletCorviskAndPelvane) {
+    create("Marvendi_Brimlet.Brimlet");
+    std::vector<Variant> g = {hostHandle(), 2, 2};
+    call("Generate", byRef(g));
+    let("sText", {1, kNaN});
+    EXPECT_EQ(get("sText", {1}).toString(), "1.#QNAN");
+
+    create("Marvendi_Corvisk.Corvisk");
+    call("SetLegendLabel", {0, kNaN});
+    EXPECT_EQ(call("GetLegendLabel", {0}).toString(), "1.#QNAN");
+    let("bTimeAxle", {false});
+    call("SetSeries", {-1, Variant(vb::VariantArray::FromList({kNaN, 2.5}, vb::vbDouble))});
+    auto* chart = site->widget()->findChild<chart::LineChart*>("gra");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->rowLabels().mid(0, 3), QStringList({"1.#QNAN", "2.5", ""}));
+    // As a value of a series NaN is no number: the control's own message.
+    call("SetSeries", {0, Variant(vb::VariantArray::FromList({kNaN, 1.0}, vb::vbDouble))});
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_TRUE(rec.boxes[0].prompt.startsWith("An Element of the Array is not numeric."))
+        << rec.boxes[0].prompt.toStdString();
+    rec.boxes.clear();
+
+    create("Marvendi_Pelvane.Pelvane");
+    call("Generate", {640, 480, 10, hostHandle(), 32, true});
+    call("DrawText", {10, 10, kNaN, 2});
+    call("Refresh");
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+}
+
+TEST_F(BadCalls, PelvaneGenerateBeyondALongOverflowsAndStaysUsable) {
+    create("Marvendi_Pelvane.Pelvane");
+    EXPECT_EQ(errorOf([&] {
+                  call("Generate", {640, 480, kLongMax, hostHandle(), 32, true});
+              }),
+              vb::errOverflow);
+    // Tables or layers larger than the platform's memory: out of memory.
+    EXPECT_EQ(errorOf([&] {
+                  call("Generate", {640, 480, 200000000, hostHandle(), 32, true});
+              }),
+              vb::errOutOfMemory);
+    EXPECT_EQ(errorOf([&] {
+                  call("Generate", {100000, 100000, 10, hostHandle(), 0, true});
+              }),
+              vb::errOutOfMemory);
+    rec.boxes.clear();
+    call("Generate", {640, 480, 10, hostHandle(), 32, true});
+    // Long arithmetic on a coordinate at the end of a Long overflows.
+    EXPECT_EQ(errorOf([&] { call("ForegroundDelete", {kLongMax, 0, -1, -1, true}); }), vb::errOverflow);
+    call("Refresh");
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().title.toStdString() << "\n"
+                                   << rec.boxes.front().prompt.toStdString();
+}
+
+TEST_F(BadCalls, BrimletGenerateBeyondTheMemoryShowsItsMessage) {
+    create("Marvendi_Brimlet.Brimlet");
+    const QString title =
+        "Error in Brimlet.Generate(lHWnd As Long, lNumberStrings As Long, lNumberPositions As Long)";
+    for (auto [strings, positions] : {std::pair{kLongMax, 1}, std::pair{1, kLongMax}}) {
+        SCOPED_TRACE(strings);
+        rec.boxes.clear();
+        std::vector<Variant> g = {hostHandle(), strings, positions};
+        call("Generate", byRef(g));
+        ASSERT_EQ(rec.boxes.size(), 1u);
+        EXPECT_EQ(rec.boxes[0].title, title);
+        EXPECT_EQ(rec.boxes[0].prompt, "The parameter lHWnd is invalid.\r\nPlease call Generate again.");
+        EXPECT_EQ(get("lNumberPositions").toLong(), 0);
+    }
+    std::vector<Variant> g = {hostHandle(), 3, 5};
+    call("Generate", byRef(g));
+    EXPECT_EQ(get("lNumberPositions").toLong(), 5);
+    EXPECT_EQ(get("lAssignment", {5}).toLong(), 3);
+}
+
+// Counts and dates the chart cannot hold raise the platform's error at once and
+// change nothing: no table of gigabytes, no walk through millions of days, no loop
+// that never reaches a NaN.
+TEST_F(BadCalls, CorviskRefusesCountsAndDatesBeyondThePlatform) {
+    create("Marvendi_Corvisk.Corvisk");
+    const Variant begin = get("dtBeginDate"), end = get("dtEndDate");
+    struct Case {
+        const char* property;
+        Variant value;
+        int error;
+    } cases[] = {
+        {"lNumberValues", kLongMax, vb::errOutOfMemory},
+        {"lNumberValues", 300000, vb::errOutOfMemory},
+        {"dtEndDate", Variant::FromDate(vb::kLastDate + 1), vb::errOverflow},
+        {"dtEndDate", kNaN, vb::errOverflow},
+        {"dtBeginDate", kNaN, vb::errOverflow},
+        {"dtBeginDate", 1e300, vb::errOverflow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + c.value.debugText().toStdString());
+        EXPECT_EQ(errorOf([&] { let(c.property, {c.value}); }), c.error);
+        EXPECT_EQ(get("lNumberValues").toLong(), 100);
+        EXPECT_EQ(get("dtBeginDate"), begin);
+        EXPECT_EQ(get("dtEndDate"), end);
+    }
+    // A step of years beyond the calendar: the labels' dates raise error 5.
+    EXPECT_EQ(errorOf([&] { call("TimeStep", {0, 0, kLongMax}); }), vb::errInvalidProcedureCall);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A day axis that ends on the last day of 9999 is still a valid chart, and counting
+// its points is quick.
+TEST_F(BadCalls, CorviskReachesTheLastDayOfTheCalendar) {
+    create("Marvendi_Corvisk.Corvisk");
+    let("bTimeAxle", {false});
+    let("bitShowWeekdays", {31});
+    let("dtEndDate", {Variant::FromDate(vb::kLastDate)});
+    // A new beginning keeps the number of points; the end moves with it.
+    let("dtBeginDate", {Variant::FromDate(vb::DateSerial(9999, 1, 4))});
+    let("dtEndDate", {Variant::FromDate(vb::kLastDate)});
+    let("bTimeAxle", {true});
+    // Monday 4 January to Friday 31 December 9999, Mondays to Fridays.
+    EXPECT_EQ(get("lNumberValues").toLong(), 260);
+    EXPECT_EQ(get("dtEndDate").toDate(), vb::kLastDate);
+    EXPECT_EQ(errorOf([&] { let("lNumberValues", {261}); }), vb::errInvalidProcedureCall);
+    EXPECT_EQ(get("lNumberValues").toLong(), 260);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Column widths in twips up to the end of a Long become pixels without overflow.
+TEST_F(BadCalls, TavenneTakesColumnWidthsToTheEndOfALong) {
+    create("Marvendi_Tavenne.Tavenne");
+    Variant matrix(vb::VariantArray(vb::vbDouble, {{0, 1}, {0, 1}}));
+    call("Assign", {Variant::ByRef(matrix)});
+    let("lTwipsWidth", {kLongMax});
+    EXPECT_EQ(get("lTwipsWidth").toLong(), kLongMax);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// A hook on the control's own window meets its own paint request: that request goes
+// on to the window instead of asking again without end.
+TEST_F(BadCalls, SubclassingHooksItsOwnWindowWithoutEndlessRecursion) {
+    create("Marvendi_Subclassing.Subclassing");
+    com::RecordingSink sink;
+    site->Advise(&sink);
+    std::vector<Variant> own = {win::HandleOf(site->widget())};
+    call("NewSetControlHandle", byRef(own));
+    win::SendMessageA(own[0].toLong(), 512, 0, win::MakeLParam(3, 4));
+    ASSERT_FALSE(sink.events.empty());
+    EXPECT_EQ(sink.events.front().args[0], Variant(512));
+    call("EndSubClassing");
+    site->Unadvise(&sink);
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+} // namespace

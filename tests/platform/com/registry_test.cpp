@@ -1,5 +1,6 @@
 #include "probe_fixture.h"
 #include "platform/com/registry.h"
+#include "tests/support/vbError.h"
 
 #include <QFile>
 #include <QProcess>
@@ -7,14 +8,7 @@
 #include <thread>
 
 namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 QString readAll(const QString& path) {
     QFile f(path);

@@ -3,6 +3,7 @@
 #include "platform/vb/array.h"
 #include "platform/vb/runtime.h"
 #include "platform/vb/variant.h"
+#include "tests/support/vbError.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -14,14 +15,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 const int kMax = std::numeric_limits<int>::max();
 const int kMin = std::numeric_limits<int>::min();
 
-template <typename F> int errorOf(F f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 TEST(VbLimits, NumbersThatAreNoNumberHaveTheirTexts) {
     EXPECT_EQ(vb::CStr(kNaN), "1.#QNAN");

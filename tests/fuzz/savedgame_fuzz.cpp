@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,10 @@ void writeFolder(const QString& dir, Reader& in) {
         switch (kind) {
         case kFile:
         case kMore: {
+            // More for a FIFO or a device stays out: opening a FIFO to write waits
+            // for a reader.
+            if (const QFileInfo info(path); info.exists() && !info.isFile())
+                break;
             QFile f(path);
             if (f.open(QIODevice::Append))
                 f.write(content);

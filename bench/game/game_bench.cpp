@@ -402,7 +402,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
-    ui::Application app(argc, argv);
+    // The options are the harness's own: "--display" would name the X display to Qt.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    ui::Application app(qtArgc, argv);
 
     QString planets = QStringLiteral("30"), colours = QStringLiteral("6"), strength = QStringLiteral("8");
     QString start = QStringLiteral("dusk"), display = QStringLiteral("off");
@@ -410,7 +415,6 @@ int main(int argc, char** argv) {
     bool direct = false;
     std::uint32_t seed = 20261212;
     bool one = false, records = false;
-    const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString value = i + 1 < args.size() ? args[i + 1] : QString();

@@ -184,6 +184,21 @@ QWidget* frmLocationForm::createWidget() {
     return w;
 }
 
+bool frmLocationForm::Refill() {
+    LocationWindow* w = window_.data();
+    if (!isLoaded() || !w)
+        return false;
+    w->picTextOrt->hide();
+    {
+        const QSignalBlocker block(w->vsbOrt);
+        w->vsbOrt->setRange(0, 0);
+    }
+    w->setFixedSize(ViewWidth(*w), 324);
+    w->tmr->start();
+    formLoad();
+    return true;
+}
+
 void frmLocationForm::formLoad() {
     Trace(QStringLiteral("frmLocation"), QStringLiteral("Form_Load()"));
     if (frmPlanet.exists() && frmPlanet->isLoaded()) {

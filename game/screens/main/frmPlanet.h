@@ -80,7 +80,11 @@ public:
     void LoadStateOnly();
 
     // Unload the location view and this screen, show both again for iAktuellerOrt.
+    // Loaded screens are refilled in place, to the same state.
     void Rebuild();
+    // Puts the loaded screen into the state of a new one and loads it again; false
+    // (nothing done) when it is not loaded or its map is busy in a handler.
+    bool Refill();
 
     // Widgets, for the screen's own use and for tests (nullptr while not loaded).
     QWidget* control(const char* name) const;
@@ -94,6 +98,9 @@ protected:
 private:
     bool fitTestHolds();
     void blinkStep();
+
+    // Places a new map control in the window.
+    void createMap(planetscreen::PlanetWindow* w);
 
     QPointer<planetscreen::PlanetWindow> content_;
     std::optional<PelvaneProxy> pvn_;

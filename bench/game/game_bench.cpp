@@ -121,6 +121,10 @@ public:
             const auto now = Clock::now();
             roundMs.push_back(std::chrono::duration<double, std::milli>(now - roundStart).count());
             roundStart = now;
+            // ZARNITH_BENCH_PROGRESS=1 follows a long game round by round.
+            if (qEnvironmentVariableIsSet("ZARNITH_BENCH_PROGRESS"))
+                std::fprintf(stderr, "round %zu: %.1f ms, %ld MB\n", roundMs.size(), roundMs.back(),
+                             StatusKB("VmRSS:") / 1024);
             // A game that outgrows the memory it may use ends here, before the
             // machine runs out.
             if (StatusKB("VmRSS:") > maxMB * 1024L)

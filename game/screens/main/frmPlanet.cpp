@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -216,7 +217,7 @@ public:
     // screen not built yet is not built now: nothing of it is seen before it is
     // shown, and showing builds it.
     void LoadPlanetAndLocation() override {
-        if (frmPlanet->isLoaded() && loadedOrt != iAktuellerOrt) {
+        if (frmPlanet->isLoaded() && loadedOrt != iAktuellerOrt && !(bDisplay && frmPlanet->Refill())) {
             frmLocation->Unload();
             frmPlanet->Unload();
         }
@@ -255,7 +256,17 @@ public:
         else
             AIScreen::ReloadScreens();
     }
-    void Refresh() override { ui::RepaintWindows(); }
+    // Late in a game a shown turn makes thousands of moves: the windows repaint at
+    // the screen's pace, not for every move.
+    void Refresh() override {
+        if (painted_.isValid() && painted_.elapsed() < 16)
+            return;
+        ui::RepaintWindows();
+        painted_.start();
+    }
+
+private:
+    QElapsedTimer painted_;
 };
 
 class ScreenSeams {
@@ -479,7 +490,7 @@ void frmPlanetForm::createMap(PlanetWindow* w) {
 bool frmPlanetForm::Refill() {
     PlanetWindow* w = content_.data();
     // The map is replaced: not while one of its own handlers runs.
-    if (!isLoaded() || !w || !w->site || ui::IsHandlingEvent(w->site->widget()))
+    if (!isLoaded() || !frmLocation->isLoaded() || !w || !w->site || ui::IsHandlingEvent(w->site->widget()))
         return false;
     // What an unload resets ...
     Trace(QStringLiteral("frmPlanet"), QStringLiteral("Form_Unload(0)"));
@@ -500,6 +511,7 @@ bool frmPlanetForm::Refill() {
         box->setEnabled(true);
     }
     formLoad();
+    frmLocation->Refill();
     return true;
 }
 
@@ -722,7 +734,7 @@ void frmPlanetForm::cmdOrbitPlanet_Click() {
 void frmPlanetForm::Rebuild() {
     // A shown screen is refilled where it stands: built anew at every location of a
     // shown computer turn, a new window each time would cost most of the turn.
-    if (frmLocation->isLoaded() && Refill() && frmLocation->Refill()) {
+    if (Refill()) {
         Show();
         frmLocation->Show();
         return;

@@ -82,8 +82,9 @@ public:
     // Unload the location view and this screen, show both again for iAktuellerOrt.
     // Loaded screens are refilled in place, to the same state.
     void Rebuild();
-    // Puts the loaded screen into the state of a new one and loads it again; false
-    // (nothing done) when it is not loaded or its map is busy in a handler.
+    // Puts the loaded screen and location view into the state of new ones and loads
+    // both again; false (nothing done) when either is not loaded or the map is busy
+    // in a handler.
     bool Refill();
 
     // Widgets, for the screen's own use and for tests (nullptr while not loaded).

@@ -16,9 +16,7 @@
 // of one month change of the grown world, and every message box by its text. A game
 // whose resident memory passes --max-mb ends at the end of that round. With --loop
 // direct the computer's turns and the main window's month change are called one
-// after the other instead, without the planet screen (the display is off). With
-// --free-screens the screens the turns unloaded are freed at the end of each round,
-// as a player's event loop would free them between rounds.
+// after the other instead, without the planet screen (the display is off).
 #include "game/rules/modAI_turn.h"
 #include "game/screens/main/frmMDI.h"
 #include "game/startup/globals.h"
@@ -27,6 +25,7 @@
 #include "game/world/clsPlanet.h"
 #include "game/world/monthTurn.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
@@ -63,7 +62,6 @@ struct Config {
     std::uint32_t seed = 20261212;
     int maxMB = 6000;
     bool direct = false;
-    bool freeScreens = false;
 
     QString name() const {
         return QStringLiteral("%1 planets, %2 colours of strength %3, %4 start, %5")
@@ -73,8 +71,7 @@ struct Config {
             .arg(dusk ? QStringLiteral("dusk") : QStringLiteral("settler"))
             .arg((direct    ? QStringLiteral("turns called directly")
                   : display ? QStringLiteral("display on")
-                            : QStringLiteral("display off")) +
-                 (freeScreens ? QStringLiteral(", unloaded screens freed each round") : QString()));
+                            : QStringLiteral("display off")));
     }
     QStringList arguments() const {
         QStringList out;
@@ -87,8 +84,6 @@ struct Config {
         out << QStringLiteral("--seed") << QString::number(seed);
         out << QStringLiteral("--max-mb") << QString::number(maxMB);
         out << QStringLiteral("--loop") << (direct ? QStringLiteral("direct") : QStringLiteral("menu"));
-        if (freeScreens)
-            out << QStringLiteral("--free-screens");
         return out;
     }
 };
@@ -123,11 +118,13 @@ class CountingServices : public ui::Services {
 public:
     int msgBox(const QString& prompt, int buttons, const QString&) override {
         if (prompt == kEndOfGame) {
-            if (freeScreens)
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const auto now = Clock::now();
             roundMs.push_back(std::chrono::duration<double, std::milli>(now - roundStart).count());
             roundStart = now;
+            // ZARNITH_BENCH_PROGRESS=1 follows a long game round by round.
+            if (qEnvironmentVariableIsSet("ZARNITH_BENCH_PROGRESS"))
+                std::fprintf(stderr, "round %zu: %.1f ms, %ld MB\n", roundMs.size(), roundMs.back(),
+                             StatusKB("VmRSS:") / 1024);
             // A game that outgrows the memory it may use ends here, before the
             // machine runs out.
             if (StatusKB("VmRSS:") > maxMB * 1024L)
@@ -159,7 +156,6 @@ public:
 
     int rounds = 0;
     long maxMB = 0;
-    bool freeScreens = false;
     bool stoppedForMemory = false;
     int firstBoxRound = 0; // the round of the first message box, 0 = none
     Clock::time_point roundStart;
@@ -224,7 +220,6 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
 
     services.rounds = c.rounds;
     services.maxMB = c.maxMB;
-    services.freeScreens = c.freeScreens;
     Clock::time_point start;
     if (c.direct) {
         // The computer's turns and the month change called one after the other,
@@ -399,7 +394,7 @@ int Usage() {
     std::fprintf(stderr, "usage: game_bench [--planets 1,10,30] [--colours 2,4,7] [--strength 1,4,8]\n"
                          "                  [--start settler,dusk] [--display off,on] [--rounds 200]\n"
                          "                  [--seed N] [--repeat N] [--max-mb 6000] [--loop menu|direct]\n"
-                         "                  [--free-screens] [--records] [--one]\n"
+                         "                  [--records] [--one]\n"
                          "Without choices: 30 planets, 6 colours of strength 8, dusk start, display off.\n");
     return 2;
 }
@@ -411,22 +406,24 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
-    QApplication app(argc, argv);
+    // The options are the harness's own: "--display" would name the X display to Qt.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    ui::Application app(qtArgc, argv);
 
     QString planets = QStringLiteral("30"), colours = QStringLiteral("6"), strength = QStringLiteral("8");
     QString start = QStringLiteral("dusk"), display = QStringLiteral("off");
     int rounds = 200, repeat = 1, maxMB = 6000;
-    bool direct = false, freeScreens = false;
+    bool direct = false;
     std::uint32_t seed = 20261212;
     bool one = false, records = false;
-    const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString value = i + 1 < args.size() ? args[i + 1] : QString();
         if (a == QStringLiteral("--one"))
             one = true;
-        else if (a == QStringLiteral("--free-screens"))
-            freeScreens = true;
         else if (a == QStringLiteral("--records"))
             records = true;
         else if (value.isEmpty())
@@ -463,8 +460,7 @@ int main(int argc, char** argv) {
                     for (bool shown : Choices(display, QStringLiteral("on"))) {
                         if (p < 1 || p > 30 || c < 1 || c > 7 || s < 1 || s > 8 || rounds < 1)
                             return Usage();
-                        configs.push_back(
-                            Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct, freeScreens});
+                        configs.push_back(Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct});
                     }
     if (configs.empty())
         return Usage();

@@ -1177,19 +1177,20 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
     for (std::size_t i = 0; i < vData.size(); ++i) {
         if (values[i] == -9)
             continue;
-        const QString text = variantText(vData[i]);
+        // The text of the value is wanted only for a message.
+        const auto text = [&] { return variantText(vData[i]); };
         const double v = values[i];
         if (!(v >= 3 && v <= lLastPictureKey_)) {
             msg(kComposeTitle,
                 {QStringLiteral("Only real pictures can be combined with each other."),
-                 QStringLiteral("The picture combination ") + text +
+                 QStringLiteral("The picture combination ") + text() +
                      QStringLiteral(" must not be used as a source value for a picture combination.")});
             return -1;
         }
         const Long key = clng(v);
         if (!realDefined(key)) {
             msg(kComposeTitle,
-                {QStringLiteral("The graphical display with the number lmKey = ") + text +
+                {QStringLiteral("The graphical display with the number lmKey = ") + text() +
                      QStringLiteral(" was not defined yet,"),
                  QStringLiteral("and therefore cannot be used as a source for lPictureCompose().")});
             return -1;
@@ -1197,7 +1198,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
         if (rcPicture_[key].width() != fw || rcPicture_[key].height() != fh) {
             msg(kComposeTitle, {QStringLiteral("Only real pictures with a uniform size"),
                                 QStringLiteral("are allowed to be composed with each other."),
-                                QStringLiteral("The source picture with the key ") + text +
+                                QStringLiteral("The source picture with the key ") + text() +
                                     QStringLiteral(" has the wrong size.")});
             return -1;
         }

@@ -1,6 +1,17 @@
 #include "game/rules/aiScreen.h"
 
+#include "game/startup/globals.h"
+
 namespace modAI {
+
+void AIScreen::ReloadScreens() {
+    UnloadPlanet();
+    UnloadLocation();
+    if (modMain::bDisplay) {
+        ShowPlanet();
+        ShowLocation();
+    }
+}
 
 namespace {
 AIScreen g_plainScreen;

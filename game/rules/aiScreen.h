@@ -25,6 +25,9 @@ public:
     // frmPlanet.Show / frmLocation.Show (not modal), built for iAktuellerOrt.
     virtual void ShowPlanet() {}
     virtual void ShowLocation() {}
+    // Both unloaded and, with the display on, shown again for iAktuellerOrt; a screen
+    // may refill itself in place to the same state.
+    virtual void ReloadScreens();
     // Lets the windows repaint between two of the computer's moves, as they do
     // between a human's.
     virtual void Refresh() {}

@@ -155,13 +155,9 @@ void carrierProduction(int colour) {
 }
 
 void showScreens() {
-    aiScreen().UnloadPlanet();
-    aiScreen().UnloadLocation();
-    if (bDisplay) {
-        aiScreen().ShowPlanet();
-        aiScreen().ShowLocation();
+    aiScreen().ReloadScreens();
+    if (bDisplay)
         aiScreen().Refresh();
-    }
 }
 
 } // namespace
@@ -212,11 +208,8 @@ void AI(vb::Integer colour) {
     }
 
     iAktuellerOrt = startOrt;
-    aiScreen().UnloadPlanet();
-    aiScreen().UnloadLocation();
+    aiScreen().ReloadScreens();
     if (bDisplay) {
-        aiScreen().ShowPlanet();
-        aiScreen().ShowLocation();
         aiScreen().setLPosX(posX < 0 ? vb::Long(0) : posX);
         aiScreen().setLPosY(posY < 0 ? vb::Long(0) : posY);
     }

@@ -95,13 +95,10 @@ void AILandAndLaunch(AITurn& turn) {
         }
         if (iAktuellerOrt != ort) {
             iAktuellerOrt = ort;
-            aiScreen().UnloadPlanet();
-            aiScreen().UnloadLocation();
-            if (bDisplay) {
+            // A screen loads with its map repainting.
+            aiScreen().ReloadScreens();
+            if (bDisplay)
                 aiScreen().setBRepaint(true);
-                aiScreen().ShowPlanet();
-                aiScreen().ShowLocation();
-            }
         }
     }
 }

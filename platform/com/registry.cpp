@@ -1,4 +1,5 @@
 #include "platform/com/registry.h"
+#include "platform/files/fileStamp.h"
 #include "platform/files/seqfile.h"
 
 #include <QDir>
@@ -177,7 +178,24 @@ void Registry::setPath(const QString& p) {
 }
 
 std::vector<RegistryEntry> Registry::entries() {
-    return readFile(path());
+    // Every control a screen creates looks its class up here, and a screen may be
+    // built hundreds of times in one command: the file is parsed again only when it
+    // was replaced or changed.
+    struct Parsed {
+        QString path;
+        files::FileStamp stamp;
+        std::vector<RegistryEntry> entries;
+    };
+    static Parsed parsed;
+    static std::mutex m;
+    const QString p = path();
+    const auto stamp = files::FileStamp::of(p);
+    if (!stamp)
+        return {};
+    std::lock_guard lock(m);
+    if (parsed.path != p || !(parsed.stamp == *stamp))
+        parsed = Parsed{p, *stamp, readFile(p)};
+    return parsed.entries;
 }
 
 std::optional<RegistryEntry> Registry::find(const QString& key) {

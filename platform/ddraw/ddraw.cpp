@@ -1,10 +1,10 @@
 #include "platform/ddraw/ddraw.h"
 
+#include "platform/files/fileStamp.h"
 #include "platform/files/seqfile.h"
 #include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPaintEvent>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace ddraw {
@@ -657,15 +658,39 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     return s;
 }
 
-std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc) {
-    const QString native = vb::NativePath(path);
-    if (!QFileInfo(native).isFile())
+namespace {
+
+// The pictures read so far, as surfaces hold them. A screen that is built again and
+// again (the planet screen at every location of the computer's turn) loads the same
+// files each time; a file is read again only when it changed on disk.
+struct DecodedPicture {
+    files::FileStamp stamp;
+    QImage image;
+};
+
+QImage readPicture(const QString& native, const QString& path) {
+    static std::unordered_map<QString, DecodedPicture> pictures;
+    const auto stamp = files::FileStamp::of(native);
+    if (!stamp)
         fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
+    auto it = pictures.find(native);
+    if (it != pictures.end() && it->second.stamp == *stamp)
+        return it->second.image;
     QImageReader reader(native);
     QImage pic = reader.read();
-    if (pic.isNull())
+    if (pic.isNull()) {
+        pictures.erase(native);
         fail(ddErrInvalidPicture, QStringLiteral("CreateSurfaceFromFile: not a picture: ") + path);
+    }
     pic = pic.convertToFormat(QImage::Format_RGB32);
+    pictures[native] = DecodedPicture{*stamp, pic};
+    return pic;
+}
+
+} // namespace
+
+std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc) {
+    const QImage pic = readPicture(vb::NativePath(path), path);
     const int w = ((desc.flags & DDSD_WIDTH) && desc.width > 0) ? desc.width : pic.width();
     const int h = ((desc.flags & DDSD_HEIGHT) && desc.height > 0) ? desc.height : pic.height();
     checkSurfaceSize(w, h);

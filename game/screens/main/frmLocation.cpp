@@ -9,6 +9,7 @@
 #include "platform/vb/guard.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -85,19 +86,33 @@ namespace {
 
 // Wide enough for the strip with its scroll bar, for the longest name the view can
 // show, and for its caption in the title bar beside the window's icon and buttons.
+// The view is built anew at every location of a shown computer turn: the widest name
+// is measured once for each font and list of names.
 int ViewWidth(const LocationWindow& w) {
-    int width = w.vsbOrt->geometry().right() + 1;
-    const QFontMetrics names(w.picTextOrt->font());
-    auto fit = [&](int first, int last) {
+    QStringList texts;
+    auto add = [&](int first, int last) {
         for (int i = first; i <= last; ++i)
-            width = std::max(width, names.horizontalAdvance(sTypeNames(i)) + 6);
+            texts << sTypeNames(i);
     };
-    fit(1, iGoodsCount);
-    fit(iTerrainNameBase + 1, iTerrainNameBase + iTerrainCount);
-    fit(iObjectNameBase + 1, iObjectNameBase + otTradeStation);
+    add(1, iGoodsCount);
+    add(iTerrainNameBase + 1, iTerrainNameBase + iTerrainCount);
+    add(iObjectNameBase + 1, iObjectNameBase + otTradeStation);
+    const QFont font = w.picTextOrt->font();
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
     const int bar = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
-    return std::max(width, title.horizontalAdvance(w.windowTitle()) + 4 * bar);
+    const QString key = font.key() + QLatin1Char('\n') + titleFont.key() + QLatin1Char('\n') +
+                        QString::number(bar) + QLatin1Char('\n') + w.windowTitle() + QLatin1Char('\n') +
+                        texts.join(QLatin1Char('\n'));
+    static QHash<QString, int> widest;
+    if (const auto it = widest.constFind(key); it != widest.constEnd())
+        return std::max(w.vsbOrt->geometry().right() + 1, it.value());
+    int width = 0;
+    const QFontMetrics names(font);
+    for (const QString& t : texts)
+        width = std::max(width, names.horizontalAdvance(t) + 6);
+    width = std::max(width, QFontMetrics(titleFont).horizontalAdvance(w.windowTitle()) + 4 * bar);
+    widest.insert(key, width);
+    return std::max(w.vsbOrt->geometry().right() + 1, width);
 }
 
 } // namespace
@@ -167,6 +182,21 @@ QWidget* frmLocationForm::createWidget() {
         return sub;
     }
     return w;
+}
+
+bool frmLocationForm::Refill() {
+    LocationWindow* w = window_.data();
+    if (!isLoaded() || !w)
+        return false;
+    w->picTextOrt->hide();
+    {
+        const QSignalBlocker block(w->vsbOrt);
+        w->vsbOrt->setRange(0, 0);
+    }
+    w->setFixedSize(ViewWidth(*w), 324);
+    w->tmr->start();
+    formLoad();
+    return true;
 }
 
 void frmLocationForm::formLoad() {

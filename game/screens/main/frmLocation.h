@@ -29,6 +29,9 @@ public:
     // What loading the view sets, without building it: the picked field (1, 1) and
     // its number of rows. For a load while the display is off; showing builds it.
     void LoadStateOnly();
+    // Puts the loaded view into the state of a new one and loads it again; false
+    // (nothing done) when it is not loaded.
+    bool Refill();
 
     // The pointer's y over the strip (strip pixels); 0: not over the strip.
     vb::Integer iKy;

@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -216,7 +217,7 @@ public:
     // screen not built yet is not built now: nothing of it is seen before it is
     // shown, and showing builds it.
     void LoadPlanetAndLocation() override {
-        if (frmPlanet->isLoaded() && loadedOrt != iAktuellerOrt) {
+        if (frmPlanet->isLoaded() && loadedOrt != iAktuellerOrt && !(bDisplay && frmPlanet->Refill())) {
             frmLocation->Unload();
             frmPlanet->Unload();
         }
@@ -249,7 +250,23 @@ public:
     void UnloadLocation() override { frmLocation->Unload(); }
     void ShowPlanet() override { frmPlanet->Show(); }
     void ShowLocation() override { frmLocation->Show(); }
-    void Refresh() override { ui::RepaintWindows(); }
+    void ReloadScreens() override {
+        if (bDisplay)
+            frmPlanet->Rebuild();
+        else
+            AIScreen::ReloadScreens();
+    }
+    // Late in a game a shown turn makes thousands of moves: the windows repaint at
+    // the screen's pace, not for every move.
+    void Refresh() override {
+        if (painted_.isValid() && painted_.elapsed() < 16)
+            return;
+        ui::RepaintWindows();
+        painted_.start();
+    }
+
+private:
+    QElapsedTimer painted_;
 };
 
 class ScreenSeams {
@@ -439,19 +456,7 @@ QWidget* frmPlanetForm::createWidget() {
     tmr->setInterval(100);
     QObject::connect(tmr, &QTimer::timeout, w, [] { vb::Guard([] { frmPlanet->tmr_Timer(); }); });
 
-    // The map control.
-    w->site = com::CreateControl(QString::fromLatin1(PelvaneProxy::progId), w->mapHost);
-    mapLayout->addWidget(w->site->widget());
-    pvn_.emplace(w->site);
-    w->sink = std::make_unique<com::CallbackSink>([](com::DispId id, com::Args& a) {
-        if (id != PelvaneProxy::MouseClickEvent || a.size() < 6)
-            return;
-        vb::Guard([&] {
-            frmPlanet->pvnPlanet_MouseClick(a[0].toInteger(), a[1].toInteger(), int(a[2].toLong()),
-                                            int(a[3].toLong()), int(a[4].toLong()), int(a[5].toLong()));
-        });
-    });
-    w->site->Advise(w->sink.get());
+    createMap(w);
 
     // The design size; placed in the main window when it is there.
     w->resize(712, 540);
@@ -462,6 +467,52 @@ QWidget* frmPlanetForm::createWidget() {
         return sub;
     }
     return w;
+}
+
+void frmPlanetForm::createMap(PlanetWindow* w) {
+    w->site = com::CreateControl(QString::fromLatin1(PelvaneProxy::progId), w->mapHost);
+    QWidget* map = w->site->widget();
+    w->mapHost->layout()->addWidget(map);
+    if (w->mapHost->isVisible())
+        map->show();
+    pvn_.emplace(w->site);
+    w->sink = std::make_unique<com::CallbackSink>([](com::DispId id, com::Args& a) {
+        if (id != PelvaneProxy::MouseClickEvent || a.size() < 6)
+            return;
+        vb::Guard([&] {
+            frmPlanet->pvnPlanet_MouseClick(a[0].toInteger(), a[1].toInteger(), int(a[2].toLong()),
+                                            int(a[3].toLong()), int(a[4].toLong()), int(a[5].toLong()));
+        });
+    });
+    w->site->Advise(w->sink.get());
+}
+
+bool frmPlanetForm::Refill() {
+    PlanetWindow* w = content_.data();
+    // The map is replaced: not while one of its own handlers runs.
+    if (!isLoaded() || !frmLocation->isLoaded() || !w || !w->site || ui::IsHandlingEvent(w->site->widget()))
+        return false;
+    // What an unload resets ...
+    Trace(QStringLiteral("frmPlanet"), QStringLiteral("Form_Unload(0)"));
+    iIndexAktuell = 0;
+    iIndexVorher = 0;
+    // ... and what a new window starts with: a new map control (its view, zoom, fit,
+    // raster and drawings as on a new screen) and the panel as built.
+    if (w->sink)
+        w->site->Unadvise(w->sink.get());
+    w->site.reset();
+    createMap(w);
+    static_cast<QLabel*>(control("picAction"))->clear();
+    static_cast<QLabel*>(control("lblInfo"))->clear();
+    for (const char* name : {"chkFit", "chkRaster"}) {
+        auto* box = static_cast<QCheckBox*>(control(name));
+        const QSignalBlocker block(box);
+        box->setChecked(false);
+        box->setEnabled(true);
+    }
+    formLoad();
+    frmLocation->Refill();
+    return true;
 }
 
 void frmPlanetForm::formLoad() {
@@ -681,6 +732,13 @@ void frmPlanetForm::cmdOrbitPlanet_Click() {
 }
 
 void frmPlanetForm::Rebuild() {
+    // A shown screen is refilled where it stands: built anew at every location of a
+    // shown computer turn, a new window each time would cost most of the turn.
+    if (Refill()) {
+        Show();
+        frmLocation->Show();
+        return;
+    }
     frmLocation->Unload();
     Unload();
     Show();

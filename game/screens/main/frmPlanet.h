@@ -80,7 +80,12 @@ public:
     void LoadStateOnly();
 
     // Unload the location view and this screen, show both again for iAktuellerOrt.
+    // Loaded screens are refilled in place, to the same state.
     void Rebuild();
+    // Puts the loaded screen and location view into the state of new ones and loads
+    // both again; false (nothing done) when either is not loaded or the map is busy
+    // in a handler.
+    bool Refill();
 
     // Widgets, for the screen's own use and for tests (nullptr while not loaded).
     QWidget* control(const char* name) const;
@@ -94,6 +99,9 @@ protected:
 private:
     bool fitTestHolds();
     void blinkStep();
+
+    // Places a new map control in the window.
+    void createMap(planetscreen::PlanetWindow* w);
 
     QPointer<planetscreen::PlanetWindow> content_;
     std::optional<PelvaneProxy> pvn_;

@@ -227,10 +227,12 @@ TEST_F(UnitOrders, ALandingReturnsTheScreensToTheLocationBeingPlayed) {
     EXPECT_EQ(Planeten(2)->iPlanetReferenz(1, 1), 0); // the rocket has landed
     MakePlanetColorStructure(1);
     EXPECT_EQ(iColorStructureCount(2), 1);
+    // The map repaints once the screens are shown again (a loaded screen repaints
+    // anyway).
     EXPECT_EQ(aiScreen.log,
               (QStringList{QStringLiteral("Unload frmPlanet@2"), QStringLiteral("Unload frmLocation@2"),
-                           QStringLiteral("bRepaint=1"), QStringLiteral("Show frmPlanet@2"),
-                           QStringLiteral("Show frmLocation@2")}));
+                           QStringLiteral("Show frmPlanet@2"), QStringLiteral("Show frmLocation@2"),
+                           QStringLiteral("bRepaint=1")}));
     ExpectWorldConsistent("after landing");
 }
 

@@ -1,9 +1,14 @@
 // While the computer plays with the display on, the main window keeps repainting.
+#include "game/screens/main/frmLocation.h"
 #include "game/screens/main/frmPlanet.h"
 #include "tests/game/screens/main/playerFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
+#include <QScrollBar>
 
 using namespace modMain;
 
@@ -32,6 +37,82 @@ TEST_F(Screens, TheWindowRepaintsBetweenTheComputersMoves) {
     EXPECT_EQ(iRunde, 2);
     EXPECT_GT(counter.paints, 0);
     EXPECT_TRUE(recorder->boxes.empty());
+}
+
+// What a player sees of the planet screen and the location view.
+std::string ScreenState() {
+    const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
+    auto box = [](const char* name) {
+        auto* b = static_cast<QCheckBox*>(frmPlanet->control(name));
+        return QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(b->isChecked()).arg(b->isEnabled());
+    };
+    auto* action = static_cast<QLabel*>(frmPlanet->control("picAction"));
+    return QStringList{frmPlanet->Caption(),
+                       box("chkFit"),
+                       box("chkRaster"),
+                       QStringLiteral("action %1").arg(action->pixmap().isNull()),
+                       static_cast<QLabel*>(frmPlanet->control("lblInfo"))->text(),
+                       QStringLiteral("view %1 %2 %3 %4 %5")
+                           .arg(pvn.lPosX().value())
+                           .arg(pvn.lPosY().value())
+                           .arg(pvn.lSizePerCent().value())
+                           .arg(pvn.bFit())
+                           .arg(pvn.bRaster()),
+                       QStringLiteral("unit %1").arg(iIndexAktuell.value()),
+                       QStringLiteral("location %1x%2 rows %3 at %4")
+                           .arg(frmLocation->widget()->width())
+                           .arg(frmLocation->widget()->height())
+                           .arg(frmLocation->vsbOrt()->maximum())
+                           .arg(frmLocation->vsbOrt()->value()),
+                       QStringLiteral("name shown %1").arg(frmLocation->picTextOrt()->isVisible())}
+        .join(QLatin1Char('\n'))
+        .toStdString();
+}
+
+// Changes what a player can change on both screens.
+void Play() {
+    const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
+    static_cast<QCheckBox*>(frmPlanet->control("chkRaster"))->setChecked(true);
+    static_cast<QCheckBox*>(frmPlanet->control("chkFit"))->setChecked(true);
+    static_cast<QLabel*>(frmPlanet->control("lblInfo"))->setText(QStringLiteral("Settler 1/1"));
+    pvn.lPosX(40);
+    pvn.lPosY(24);
+    frmLocation->vsbOrt()->setMaximum(320);
+    frmLocation->vsbOrt()->setValue(64);
+    frmLocation->picTextOrt()->show();
+}
+
+TEST_F(Screens, AShownComputerTurnRefillsThePlanetScreenWhereItStands) {
+    humanAgainstComputer();
+    menu("karte");
+    QPointer<QWidget> planet = frmPlanet->widget();
+    QPointer<QWidget> location = frmLocation->widget();
+    const int ort = iAktuellerOrt;
+    menu("nächster");
+    ASSERT_EQ(iRunde, 2);
+    EXPECT_TRUE(planet && location);
+    EXPECT_EQ(frmPlanet->widget(), planet.data());
+    EXPECT_EQ(frmLocation->widget(), location.data());
+    EXPECT_EQ(iAktuellerOrt, ort);
+    EXPECT_TRUE(frmPlanet->widget()->isVisible());
+    EXPECT_TRUE(frmLocation->widget()->isVisible());
+    EXPECT_TRUE(recorder->boxes.empty());
+}
+
+// A refilled screen is in the state a new one would be in.
+TEST_F(Screens, ARefilledPlanetScreenIsANewOne) {
+    humanAgainstComputer();
+    menu("karte");
+    Play();
+    frmPlanet->Rebuild();
+    const std::string refilled = ScreenState();
+
+    Play();
+    frmLocation->Unload();
+    frmPlanet->Unload();
+    frmPlanet->Show();
+    frmLocation->Show();
+    EXPECT_EQ(refilled, ScreenState());
 }
 
 } // namespace

@@ -81,9 +81,6 @@ protected:
                 return;
             ++rounds;
             recorder->answers.push_back(rounds < g.rounds ? ui::vbCancel : ui::vbOK);
-            // What a player's event loop does between rounds: the screens the turns
-            // unloaded are freed.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (afterRound)
                 afterRound(rounds);
         };

@@ -21,6 +21,7 @@
 #include "game/world/clsPlanet.h"
 #include "game/world/monthTurn.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/firstPaint.h"
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
@@ -118,6 +119,7 @@ void frmMDIForm::syncCheckMarks() {
 
 QWidget* frmMDIForm::createWidget() {
     auto* w = new QMainWindow;
+    ui::ReportFirstPaint(w);
     w->setObjectName(kForm);
     w->setWindowTitle(caption_);
     area_ = new QMdiArea(w);

@@ -6,6 +6,9 @@
 //
 //   bin/startup_bench [--runs 21] [--warmup 2] NAME=PROGRAM [NAME=PROGRAM ...]
 //   e.g. QT_QPA_PLATFORM=offscreen bin/startup_bench minimal=bin/startup_minimal_mdi game=bin/zarnith
+//   or on an X display:  Xvfb :57 & DISPLAY=:57 bin/startup_bench minimal=... game=...
+// The first program named is the yardstick; several builds of the game can be
+// measured side by side in one run (before=<other build>/bin/zarnith after=...).
 //
 // Both clocks are CLOCK_MONOTONIC, shared by every process of the machine, so no
 // clock of the child's own start is needed: /proc/<pid>/stat counts a start only in

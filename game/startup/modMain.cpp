@@ -74,6 +74,7 @@ QString NameListFile(int index) {
 }
 
 void main() {
+    frmMDIForm::ReadPictureAhead();
     sngSpaceZoom = 1.0f;
     bDebug = false;
     vb::Open(vb::ProgramFolder() + QStringLiteral("\\qz-debug.txt"), vb::OpenMode::Output, 1);

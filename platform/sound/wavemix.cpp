@@ -1,10 +1,9 @@
 #include "platform/sound/wavemix.h"
 #include "platform/files/seqfile.h"
+#include "platform/sound/mixerLibrary.h"
 
 #include <QByteArray>
 #include <QString>
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <map>
 
 namespace wavemix {
@@ -20,6 +19,8 @@ struct Channel {
 };
 
 struct Session {
+    explicit Session(const MixerLibrary& library) : lib(library) {}
+    const MixerLibrary lib;
     HANDLE handle = 0;
     bool audioSubsystem = false; // this session started SDL's audio
     std::map<HANDLE, Mix_Chunk*> waves;
@@ -44,8 +45,8 @@ std::int32_t dword(const std::int16_t* words, int first) {
 // SDL_mixer channels playing the given chunk stop before the chunk goes.
 void haltChunk(Session& s, HANDLE wave) {
     for (auto& [number, channel] : s.channels)
-        if (channel.wave == wave && number < s.allocated && Mix_Playing(number))
-            Mix_HaltChannel(number);
+        if (channel.wave == wave && number < s.allocated && s.lib.Mix_Playing(number))
+            s.lib.Mix_HaltChannel(number);
 }
 
 } // namespace
@@ -63,21 +64,26 @@ HANDLE WaveMixConfigureInit(const MixConfig* config) {
     else if (config->words[4] == 2)
         rate = 44100;
 
-    auto* s = new Session;
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Without the sound libraries the session fails to open like one without audio
+    // output.
+    const MixerLibrary* library = OpenMixerLibrary();
+    if (!library)
+        return 0;
+    auto* s = new Session(*library);
+    if (!s->lib.SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (s->lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             delete s;
             return 0;
         }
         s->audioSubsystem = true;
     }
-    if (Mix_OpenAudio(rate, AUDIO_S16SYS, channels, 1024) != 0) {
+    if (s->lib.Mix_OpenAudio(rate, AUDIO_S16SYS, channels, 1024) != 0) {
         if (s->audioSubsystem)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            s->lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         delete s;
         return 0;
     }
-    s->allocated = Mix_AllocateChannels(8);
+    s->allocated = s->lib.Mix_AllocateChannels(8);
     s->handle = g_nextSession++;
     if (g_nextSession == 0)
         g_nextSession = 1;
@@ -90,9 +96,9 @@ int WaveMixActivate(HANDLE mixer, int activate) {
     if (!s)
         return 1;
     if (activate)
-        Mix_Resume(-1);
+        s->lib.Mix_Resume(-1);
     else
-        Mix_Pause(-1);
+        s->lib.Mix_Pause(-1);
     return 0;
 }
 
@@ -103,7 +109,7 @@ HANDLE WaveMixOpenWave(HANDLE mixer, const char* fileName, std::uint32_t, std::u
     const QString path = vb::NativePath(QString::fromLocal8Bit(fileName));
     if (path.isEmpty())
         return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.toLocal8Bit().constData());
+    Mix_Chunk* chunk = s->lib.Mix_LoadWAV_RW(s->lib.SDL_RWFromFile(path.toLocal8Bit().constData(), "rb"), 1);
     if (!chunk)
         return 0;
     const HANDLE wave = s->nextWave++;
@@ -116,7 +122,7 @@ int WaveMixOpenChannel(HANDLE mixer, std::int32_t channel, std::uint32_t) {
     if (!s || channel < 0 || channel >= kMaxChannels)
         return 1;
     if (channel >= s->allocated)
-        s->allocated = Mix_AllocateChannels(channel + 1);
+        s->allocated = s->lib.Mix_AllocateChannels(channel + 1);
     s->channels[channel].open = true;
     return 0;
 }
@@ -137,18 +143,18 @@ int WaveMixPlay(const MixPlayParams* params) {
     auto w = s->waves.find(wave);
     if (c == s->channels.end() || !c->second.open || w == s->waves.end())
         return 1;
-    if ((flags & playReplace) && Mix_Playing(channel))
-        Mix_HaltChannel(channel);
+    if ((flags & playReplace) && s->lib.Mix_Playing(channel))
+        s->lib.Mix_HaltChannel(channel);
     c->second.wave = wave;
     c->second.loops = loops;
-    return Mix_PlayChannel(channel, w->second, loops < -1 ? -1 : loops) == channel ? 0 : 1;
+    return s->lib.Mix_PlayChannelTimed(channel, w->second, loops < -1 ? -1 : loops, -1) == channel ? 0 : 1;
 }
 
 int WaveMixFlushChannel(HANDLE mixer, std::int16_t channel, std::uint32_t) {
     Session* s = find(mixer);
     if (!s || channel < 0 || channel >= s->allocated)
         return 1;
-    Mix_HaltChannel(channel);
+    s->lib.Mix_HaltChannel(channel);
     return 0;
 }
 
@@ -160,7 +166,7 @@ int WaveMixFreeWave(HANDLE mixer, HANDLE wave) {
     if (w == s->waves.end())
         return 1;
     haltChunk(*s, wave);
-    Mix_FreeChunk(w->second);
+    s->lib.Mix_FreeChunk(w->second);
     s->waves.erase(w);
     return 0;
 }
@@ -169,13 +175,13 @@ int WaveMixCloseSession(HANDLE mixer) {
     Session* s = find(mixer);
     if (!s)
         return 1;
-    Mix_HaltChannel(-1);
+    s->lib.Mix_HaltChannel(-1);
     for (auto& [handle, chunk] : s->waves)
-        Mix_FreeChunk(chunk);
+        s->lib.Mix_FreeChunk(chunk);
     s->waves.clear();
-    Mix_CloseAudio();
+    s->lib.Mix_CloseAudio();
     if (s->audioSubsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s->lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_session = nullptr;
     delete s;
     return 0;
@@ -183,7 +189,7 @@ int WaveMixCloseSession(HANDLE mixer) {
 
 bool WaveMixIsPlaying(HANDLE mixer, std::int32_t channel) {
     Session* s = find(mixer);
-    return s && channel >= 0 && channel < s->allocated && Mix_Playing(channel) != 0;
+    return s && channel >= 0 && channel < s->allocated && s->lib.Mix_Playing(channel) != 0;
 }
 
 HANDLE WaveMixWaveOfChannel(HANDLE mixer, std::int32_t channel) {

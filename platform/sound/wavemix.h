@@ -2,7 +2,8 @@
 // A small wave mixer in the manner the game's sound wrapper expects: a session (the
 // mixer) opened once, waves loaded from wave files, one wave played per channel, a
 // channel flushed (what plays there stops), waves freed and the session closed.
-// Backed by SDL2_mixer; tests run it with SDL_AUDIODRIVER=dummy.
+// Backed by SDL2_mixer, opened at the first session; tests run it with
+// SDL_AUDIODRIVER=dummy.
 //
 // Handles are 32-bit numbers, 0 meaning none. The two records the caller fills are
 // arrays of signed 16-bit halves, packed and little-endian as the caller builds them
@@ -38,9 +39,9 @@ constexpr std::int32_t cfgChannels = 0x10000;
 constexpr std::int32_t playReplace = 0x10000;
 constexpr std::int32_t playNow = 0x40000;
 
-// Opens the audio output for a new session; 0 when no output can be opened or the
-// record is not a configuration record. One session at a time: a second call while a
-// session is open returns 0.
+// Opens the audio output for a new session; 0 when the sound library cannot be
+// loaded, no output can be opened or the record is not a configuration record. One session at a time: a
+// second call while a session is open returns 0.
 PLATFORM_API HANDLE WaveMixConfigureInit(const MixConfig* config);
 // activate -1 (true) resumes output, 0 pauses it. 0 on success, 1 for an unknown
 // session.
@@ -63,6 +64,10 @@ PLATFORM_API int WaveMixFreeWave(HANDLE mixer, HANDLE wave);
 // session.
 PLATFORM_API int WaveMixCloseSession(HANDLE mixer);
 
+// For tests: the file the mixer library is opened from at the next session (a name
+// the loader searches for, or a path); nullptr for the installed library. A session
+// already open keeps the library it opened.
+PLATFORM_API void WaveMixSetLibraryFile(const char* file);
 // For tests: whether channel plays a wave now, and the wave last played on it.
 PLATFORM_API bool WaveMixIsPlaying(HANDLE mixer, std::int32_t channel);
 PLATFORM_API HANDLE WaveMixWaveOfChannel(HANDLE mixer, std::int32_t channel);

@@ -157,7 +157,19 @@ StdPicturePtr clsWinFormsTransparency::picoCreateMaskForComposition(const StdPic
         lRGBTransparent_ = 200 + 256 * 200 + 65536 * 200;
     const QImage& source = picoSource->image();
     const long transparent = lRGBTransparent_;
-    for (int x = 0; x < lPixelWidth_; ++x) {
+    // The program's pictures are all 32-bit: their lines are read directly, which
+    // spares a call for every pixel of the many masks built at start.
+    const bool direct = source.format() == QImage::Format_RGB32 && mask.format() == QImage::Format_RGB32;
+    for (int y = 0; direct && y < lPixelHeight_; ++y) {
+        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        const auto* s =
+            y < source.height() ? reinterpret_cast<const QRgb*>(source.constScanLine(y)) : nullptr;
+        for (int x = 0; x < lPixelWidth_; ++x) {
+            const bool clear = s && x < source.width() && RgbOfPixel(s[x]) == transparent;
+            m[x] = clear ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+    }
+    for (int x = 0; !direct && x < lPixelWidth_; ++x) {
         for (int y = 0; y < lPixelHeight_; ++y) {
             const bool inside = x < source.width() && y < source.height();
             const bool clear = inside && RgbOfPixel(source.pixel(x, y)) == transparent;

@@ -21,17 +21,22 @@
 #include "game/world/clsPlanet.h"
 #include "game/world/monthTurn.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/firstPaint.h"
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
 #include "platform/vb/runtime.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <future>
 
 using namespace modMain;
 
@@ -67,16 +72,104 @@ private:
     std::function<void()> onClose_;
 };
 
-// The window's fixed picture, drawn from its top left corner; without it the frame
-// stays plain.
-QBrush background() {
-    const QImage picture(vb::NativePath(vb::ProgramFolder() + MainWindowPictureFile()));
-    if (picture.isNull())
-        return QBrush(QColor(8, 10, 30));
-    return QBrush(picture);
+// The size the window opens with.
+constexpr QSize kStartSize(1024, 768);
+
+QString picturePath() {
+    return vb::NativePath(vb::ProgramFolder() + MainWindowPictureFile());
 }
 
+// The part of the window's picture that a document area of the window's start size
+// shows: the picture is far larger, and reading all of it took a good part of the
+// program's start. `whole` tells whether that part is the whole picture.
+struct PicturePart {
+    QImage image;
+    bool whole = true;
+};
+
+PicturePart readShownPart(const QString& path) {
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const bool whole = !size.isValid() || QRect(QPoint(0, 0), kStartSize).contains(QRect(QPoint(0, 0), size));
+    if (!whole)
+        reader.setClipRect(QRect(QPoint(0, 0), size.boundedTo(kStartSize)));
+    return {reader.read(), whole};
+}
+
+// The part read on a worker thread while the rest of the program's start runs. The
+// application owns it, so a part never taken is waited for before Qt goes.
+class PictureReadAhead : public QObject {
+public:
+    explicit PictureReadAhead(const QString& path)
+        : QObject(qApp), path(path), part(std::async(std::launch::async, readShownPart, path)) {}
+    ~PictureReadAhead() override {
+        if (part.valid())
+            part.wait();
+    }
+    const QString path;
+    std::future<PicturePart> part;
+};
+
+QPointer<PictureReadAhead> g_readAhead;
+
+PicturePart takeShownPart(const QString& path) {
+    if (g_readAhead && g_readAhead->path == path && g_readAhead->part.valid()) {
+        PicturePart part = g_readAhead->part.get();
+        delete g_readAhead.data();
+        return part;
+    }
+    return readShownPart(path);
+}
+
+// The window's fixed picture, drawn from its top left corner into the document area;
+// without it the frame stays plain. Only the part the area shows at the window's
+// start size is read at first; the whole picture once the area grows beyond that
+// part, before the area paints again.
+class Backdrop : public QObject {
+public:
+    explicit Backdrop(QMdiArea* area) : QObject(area), area_(area) {
+        const QString path = picturePath();
+        const PicturePart part = takeShownPart(path);
+        if (part.image.isNull()) {
+            area->setBackground(QBrush(QColor(8, 10, 30)));
+            return;
+        }
+        area->setBackground(QBrush(part.image));
+        if (!part.whole) {
+            path_ = path;
+            part_ = part.image.size();
+            area->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize &&
+            !QRect(QPoint(0, 0), part_).contains(QRect(QPoint(0, 0), area_->size())))
+            readWhole();
+        return false;
+    }
+
+private:
+    void readWhole() {
+        area_->removeEventFilter(this);
+        const QImage whole(path_);
+        if (!whole.isNull())
+            area_->setBackground(QBrush(whole));
+    }
+
+    QMdiArea* area_;
+    QString path_; // the picture's file while only a part of it is shown
+    QSize part_;
+};
+
 } // namespace
+
+void frmMDIForm::ReadPictureAhead() {
+    const QString path = picturePath();
+    if (!qApp || (g_readAhead && g_readAhead->path == path))
+        return;
+    delete g_readAhead.data(); // read for another program folder
+    g_readAhead = new PictureReadAhead(path);
+}
 
 void frmMDIForm::setCaption(const QString& caption) {
     caption_ = caption;
@@ -118,10 +211,11 @@ void frmMDIForm::syncCheckMarks() {
 
 QWidget* frmMDIForm::createWidget() {
     auto* w = new QMainWindow;
+    ui::ReportFirstPaint(w);
     w->setObjectName(kForm);
     w->setWindowTitle(caption_);
     area_ = new QMdiArea(w);
-    area_->setBackground(background());
+    new Backdrop(area_);
     w->setCentralWidget(area_);
 
     QMenuBar* bar = w->menuBar();
@@ -176,7 +270,7 @@ QWidget* frmMDIForm::createWidget() {
             MDIForm_Terminate();
         });
     }));
-    w->resize(1024, 768);
+    w->resize(kStartSize);
     return w;
 }
 

@@ -57,6 +57,10 @@ public:
     QMainWindow* window();
     QMdiArea* mdiArea();
 
+    // Starts reading the window's picture on a worker thread, so that it is ready when
+    // the window is first built; the program calls it as it starts.
+    static void ReadPictureAhead();
+
     // True once the program was told to end (by End or the end-of-game answer).
     bool bEnded() const { return ended_; }
 

@@ -70,6 +70,7 @@ protected:
     void TearDown() override {
         if (mixer_)
             WaveMixCloseSession(mixer_);
+        WaveMixSetLibraryFile(nullptr);
     }
     QByteArray write(const char* name, const QByteArray& content) {
         const QString path = dir_.filePath(QString::fromUtf8(name));
@@ -173,6 +174,31 @@ TEST_F(WaveMix, ClosingStopsAndFreesEverything) {
     EXPECT_EQ(WaveMixWaveCount(mixer_), 0);
     EXPECT_EQ(WaveMixPlay(&p), 1);
     mixer_ = 0;
+}
+
+// The sound library is opened when a session starts: without it (or with a library
+// that lacks the mixer's functions) no session opens; an open session keeps the
+// library it started with, and the library is found again once it is there.
+TEST_F(WaveMix, ASessionNeedsTheSoundLibrary) {
+    WaveMixSetLibraryFile("libzarnith-no-such-mixer.so.0");
+    const HANDLE wave = WaveMixOpenWave(mixer_, long_.constData(), 0, 0);
+    ASSERT_NE(wave, 0u);
+    EXPECT_EQ(WaveMixOpenChannel(mixer_, 0, 0), 0);
+    const MixPlayParams p = PlayRequest(mixer_, 0, wave, 0);
+    EXPECT_EQ(WaveMixPlay(&p), 0);
+    EXPECT_EQ(WaveMixCloseSession(mixer_), 0);
+    mixer_ = 0;
+
+    const MixConfig c = Config();
+    for (const char* file :
+         {"libzarnith-no-such-mixer.so.0", "libSDL2-2.0.so.0", "/nonexistent/libSDL2_mixer.so"}) {
+        WaveMixSetLibraryFile(file);
+        EXPECT_EQ(WaveMixConfigureInit(&c), 0u) << file;
+        EXPECT_EQ(WaveMixActivate(1, -1), 1) << file;
+    }
+    WaveMixSetLibraryFile(nullptr);
+    mixer_ = WaveMixConfigureInit(&c);
+    EXPECT_NE(mixer_, 0u);
 }
 
 } // namespace

@@ -60,6 +60,31 @@ TEST_F(Composition, TheMaskIsWhiteExactlyWhereTheSourceHasTheTransparentColour) 
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
+// A source of another size than the mask: outside the source the mask is black; a
+// 32-bit source and one of another format give the same mask.
+TEST_F(Composition, TheMaskOfASourceOfAnotherSizeOrFormat) {
+    clsWinFormsTransparency wft;
+    setUp(wft);
+    QImage source(20, 40, QImage::Format_RGB32);
+    source.fill(qRgb(200, 200, 200));
+    source.setPixel(19, 0, qRgb(0, 0, 0));
+    source.setPixel(0, 31, qRgb(1, 2, 3));
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        SCOPED_TRACE(int(format));
+        const StdPicturePtr mask = wft.picoCreateMaskForComposition(picture(source.convertToFormat(format)));
+        ASSERT_TRUE(mask);
+        ASSERT_EQ(mask->image().size(), QSize(32, 32));
+        const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+        EXPECT_EQ(mask->image().pixel(0, 0), white);
+        EXPECT_EQ(mask->image().pixel(18, 0), white);
+        EXPECT_EQ(mask->image().pixel(19, 0), black);
+        EXPECT_EQ(mask->image().pixel(20, 0), black); // beyond the source's width
+        EXPECT_EQ(mask->image().pixel(31, 5), black);
+        EXPECT_EQ(mask->image().pixel(0, 31), black);
+        EXPECT_EQ(mask->image().pixel(1, 31), white);
+    }
+}
+
 TEST_F(Composition, AnAssignedTransparentColourIsUsed) {
     clsWinFormsTransparency wft;
     setUp(wft);

@@ -213,6 +213,52 @@ TEST_F(Sound, TheHalvesOfA32BitValue) {
     EXPECT_EQ(WAVEMIX::HiWord(vb::Long(-65536 * 3)), -3);
 }
 
+// The game's sound entry on the platform's mixer: with the sound library the mixer
+// opens (dummy output); without it the start fails, is tried again after the wait and
+// reported once, and every later sound does nothing.
+class PlatformSound : public MainTest {
+protected:
+    void TearDown() override {
+        MainTest::TearDown();
+        wavemix::WaveMixSetLibraryFile(nullptr);
+    }
+};
+
+TEST_F(PlatformSound, WithAndWithoutTheSoundLibrary) {
+    struct Case {
+        const char* libraryFile; // nullptr: the installed library
+        bool opens;
+    };
+    const Case cases[] = {{nullptr, true},
+                          {"libzarnith-no-such-mixer.so.0", false},
+                          {"libSDL2-2.0.so.0", false}}; // a library without the mixer's functions
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.libraryFile ? c.libraryFile : "installed");
+        modMain::ResetGameState(); // releases the sound object of the case before
+        recorder.emplace();
+        wavemix::WaveMixSetLibraryFile(c.libraryFile);
+        makeWorld();
+        const int tank = put(2, otTank, 3, 3);
+        for (int index : {tank, int(iSoundExplosion), tank}) {
+            vb::Integer i(index), ort(1);
+            EXPECT_NO_THROW(modAnalysis::Sound(i, ort));
+        }
+        ASSERT_TRUE(wmSound);
+        EXPECT_EQ(wmSound->FileName(), "Sounds\\tank.wav");
+        EXPECT_EQ(WAVEMIX::MixerHandle() != 0, c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(recorder->boxes.empty());
+            EXPECT_TRUE(recorder->sleeps.empty());
+        } else {
+            EXPECT_EQ(recorder->sleeps, (std::vector<int>{3000}));
+            ASSERT_EQ(recorder->boxes.size(), 1u);
+            EXPECT_EQ(recorder->boxes[0].prompt, "Unable to Initialize WaveMix DLL");
+            EXPECT_EQ(recorder->boxes[0].title, "WaveMix Error");
+            EXPECT_EQ(recorder->boxes[0].buttons, ui::vbExclamation + ui::vbOKOnly);
+        }
+    }
+}
+
 // The wave of a game event.
 TEST_F(Sound, TheEventChoosesTheWave) {
     makeWorld();

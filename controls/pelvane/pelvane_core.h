@@ -10,6 +10,8 @@
 // in through small interfaces so the core can be driven directly in tests.
 #include "platform/ddraw/ddraw.h"
 
+#include <QPoint>
+
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -89,6 +91,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintBacking() override;
+    void settleBacking() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -228,10 +231,22 @@ public:
     ddraw::Surface* primary() const { return ddsPrimary_.get(); }
     ddraw::Surface* background() const { return ddsBackground_.get(); }
     ddraw::Surface* foreground() const { return ddsForeground_.get(); }
-    ddraw::Surface* view() const { return ddsView_.get(); }
+    ddraw::Surface* view() {
+        settle();
+        return ddsView_.get();
+    }
     ddraw::Surface* picture(Long key) const;
     ddraw::Rect pictureRect(Long key) const;
     PelvaneTimer* timer() const { return tmr_; }
+    // Every refresh a change asks for carried out at once, as a yardstick for the
+    // deferred ones; and whether one is owed now.
+    void setImmediateRefresh(bool on) {
+        settle();
+        immediateRefresh_ = on;
+    }
+    bool refreshOwed() const { return owed_.has_value(); }
+    // Carries out the refresh owed to the view, if any.
+    void settle();
 
 private:
     friend class PelvaneWidget;
@@ -239,6 +254,23 @@ private:
     void propertyChanged(const QString& name);
     void release();
     void computeInner();
+    // What a refresh draws where: computed (and the members it sets set) at the
+    // refresh, the drawing itself done then or later.
+    struct ViewGeometry {
+        ddraw::Rect S, D, inner;
+        QPoint origin;
+        // The raster's spacing across and down, and its first line's offset.
+        Long rasterX = 0, rasterY = 0, rasterLeft = 0, rasterTop = 0;
+        bool operator==(const ViewGeometry&) const = default;
+    };
+    ViewGeometry refreshGeometry();
+    void setRefreshColours();
+    void refreshPixels(Long lParam, ViewGeometry g);
+    // A refresh a change asks for while bRepaint is on: owed until the view is read,
+    // painted or changed otherwise, and then drawn as it would have been at once.
+    void autoRefresh(Long lParam);
+    bool overwritesView(Long lParam) const;
+    bool mayClearForeground(Long key) const;
     void compose();
     void recreateView();
     bool realDefined(Long key) const;
@@ -321,6 +353,16 @@ private:
     // Redraw list: columns of (x, y, key, fg, pixel).
     std::vector<std::array<Long, 5>> lRedrawList_;
     Long lRedrawCount_ = 0;
+
+    // The refresh owed to the view: a full one (the whole view drawn afresh), the
+    // foreground laid over it, or both, for the geometry they were asked with.
+    struct OwedRefresh {
+        std::optional<Long> full;
+        bool overlay = false;
+        ViewGeometry geometry;
+    };
+    std::optional<OwedRefresh> owed_;
+    bool immediateRefresh_ = false;
 };
 
 } // namespace pelvane

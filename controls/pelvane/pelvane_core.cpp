@@ -248,6 +248,7 @@ void PelvaneCore::release() {
     rgbColorKey_ = 0;
     ddsView_.reset();
     ddsComposite_.reset();
+    uncomposed_.clear();
     ddsForeground_.reset();
     ddsBackground_.reset();
     ddsPrimary_.reset();
@@ -360,6 +361,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             ddsForeground_->SetColorKey(ddraw::DDCKEY_SRCBLT, ddraw::ColorKey{key, key});
             prepareLayer(*ddsForeground_);
             ddsComposite_ = dd_->CreateSurface(layerDesc);
+            uncomposed_.clear();
             computeInner();
             ddsView_ = dd_->CreateSurface(SurfaceDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN,
                                                       rcInner_.bottom - rcInner_.top + 1,
@@ -524,10 +526,38 @@ void PelvaneCore::computeInner() {
     lViewHeight_ = addLong(rcInner_.bottom, -std::int64_t{rcInner_.top});
 }
 
-void PelvaneCore::compose() {
+void PelvaneCore::compose(const Rect& S) {
     for (ddraw::Surface* layer : {ddsBackground_.get(), ddsForeground_.get()})
         for (const Rect& r : layer->takeDirty())
-            ddsComposite_->BltOver(r, ddsBackground_.get(), ddsForeground_.get(), r);
+            uncomposed_.push_back(r);
+    // Only what the view shows is composed now; the rest waits until it is shown.
+    std::vector<Rect> rest;
+    for (const Rect& r : uncomposed_) {
+        const Rect in{std::max(r.left, S.left), std::max(r.top, S.top), std::min(r.right, S.right),
+                      std::min(r.bottom, S.bottom)};
+        if (in.left >= in.right || in.top >= in.bottom) {
+            rest.push_back(r);
+            continue;
+        }
+        ddsComposite_->BltOver(in, ddsBackground_.get(), ddsForeground_.get(), in);
+        if (r.top < in.top)
+            rest.push_back(Rect{r.left, r.top, r.right, in.top});
+        if (in.bottom < r.bottom)
+            rest.push_back(Rect{r.left, in.bottom, r.right, r.bottom});
+        if (r.left < in.left)
+            rest.push_back(Rect{r.left, in.top, in.left, in.bottom});
+        if (in.right < r.right)
+            rest.push_back(Rect{in.right, in.top, r.right, in.bottom});
+    }
+    // Many scattered parts: one rectangle around them all.
+    if (rest.size() > 512) {
+        Rect u = rest.front();
+        for (const Rect& r : rest)
+            u = Rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                     std::max(u.bottom, r.bottom)};
+        rest.assign(1, u);
+    }
+    uncomposed_.swap(rest);
 }
 
 void PelvaneCore::recreateView() {
@@ -724,7 +754,7 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
             // Background, then the foreground over it with its key: the composite
             // holds exactly that, brought up to date where the layers changed, so
             // the view is one blit from it.
-            compose();
+            compose(S);
             ddsPrimary_->Blt(D, ddsComposite_.get(), S, ddraw::DDBLT_WAIT);
         } else {
             // Without a foreground the map is its background.

@@ -271,7 +271,8 @@ private:
     void autoRefresh(Long lParam);
     bool overwritesView(Long lParam) const;
     bool mayClearForeground(Long key) const;
-    void compose();
+    // Brings the composite up to date within S (map pixels).
+    void compose(const ddraw::Rect& S);
     void recreateView();
     bool realDefined(Long key) const;
     bool combinationDefined(Long key) const;
@@ -325,6 +326,8 @@ private:
     // Both layers composed, kept up to date where the layers changed: what the view
     // shows of background and foreground together.
     std::shared_ptr<ddraw::Surface> ddsComposite_;
+    // Where the layers changed since the composite last showed them.
+    std::vector<ddraw::Rect> uncomposed_;
     std::vector<std::shared_ptr<ddraw::Surface>> ddsPicture_; // index = key
     std::vector<ddraw::Rect> rcPicture_;
     std::vector<ddraw::SurfaceDesc> descPicture_;

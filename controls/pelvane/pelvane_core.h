@@ -229,8 +229,15 @@ public:
     const PictureCombination* combination(Long key) const;
     Long redrawListCount() const { return lRedrawCount_; }
     ddraw::Surface* primary() const { return ddsPrimary_.get(); }
-    ddraw::Surface* background() const { return ddsBackground_.get(); }
-    ddraw::Surface* foreground() const { return ddsForeground_.get(); }
+    // Whoever takes a layer or the view may draw on it: the owed refresh comes first.
+    ddraw::Surface* background() {
+        settle();
+        return ddsBackground_.get();
+    }
+    ddraw::Surface* foreground() {
+        settle();
+        return ddsForeground_.get();
+    }
     ddraw::Surface* view() {
         settle();
         return ddsView_.get();

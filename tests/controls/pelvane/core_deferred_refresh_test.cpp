@@ -160,6 +160,11 @@ protected:
                           y = static_cast<int>(m.deferred.rcWindow().top) + 3 * static_cast<int>(b) * 8;
                 ASSERT_EQ(m.deferred.primary()->pixelRgb(x, y), m.immediate.primary()->pixelRgb(x, y))
                     << "pixel read, step " << step;
+            } else if (op == 38) {
+                // Straight onto a layer, past the map's own calls.
+                m.apply([&](pelvane::PelvaneCore& c) {
+                    (fg ? c.foreground() : c.background())->DrawLine(a * 30, 0, c2 * 30, 250);
+                });
             } else {
                 expectSameFaces(m, "read", step);
             }

@@ -210,6 +210,25 @@ TEST_F(DeferredRefresh, ClearingPictureDrawsTheOwedOverlayFirst) {
     EXPECT_EQ(ddraw::rgbFromPixel(m.deferred.widget()->backing().pixel(15 + 32 + 16, 15 + 32 + 16)), kRed);
 }
 
+// Drawing straight onto a layer (or the view) while a refresh is owed: that refresh
+// shows the layer as it was, as it would have at once.
+TEST_F(DeferredRefresh, TakingALayerDrawsTheOwedRefreshFirst) {
+    const QString solid = makePicture(dir, "solid.bmp", 32, 32, kRed);
+    for (int layer = 0; layer < 3; ++layer) {
+        SCOPED_TRACE(layer);
+        Pair m(host.get());
+        m.apply([&](pelvane::PelvaneCore& c) {
+            c.Generate(320, 256, 10, 4711, 32, true);
+            const Long s = c.lPictureFileLoad(solid);
+            c.Blit(1, 1, s, layer == 1);
+            ddraw::Surface* target = layer == 0 ? c.background() : layer == 1 ? c.foreground() : c.view();
+            target->SetForeColor(kBlue);
+            target->DrawLine(0, 20, 300, 20);
+        });
+        EXPECT_EQ(difference(m.deferred.widget()->backing(), m.immediate.widget()->backing()), std::string());
+    }
+}
+
 // The host moves or resizes the map while a refresh is owed, without the map hearing
 // of it (the window is not shown): the owed drawing lands where and as it would have.
 TEST_F(DeferredRefresh, WindowChangedUnderAnOwedRefresh) {

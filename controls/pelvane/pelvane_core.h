@@ -10,10 +10,9 @@
 // in through small interfaces so the core can be driven directly in tests.
 #include "platform/ddraw/ddraw.h"
 
-#include <QPoint>
-
 #include <QFont>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>

@@ -163,6 +163,13 @@ void PelvaneWidget::mouseMoveEvent(QMouseEvent* e) {
     vb::Guard([&] { core->MouseMove(p.x(), p.y()); });
 }
 
+void PelvaneWidget::settleBacking() {
+    if (!core_)
+        return;
+    PelvaneCore* core = core_;
+    vb::Guard([&] { core->settle(); });
+}
+
 void PelvaneWidget::paintBacking() {
     if (!core_)
         return;
@@ -199,6 +206,7 @@ PelvaneCore::PelvaneCore(QWidget* parent) {
 }
 
 PelvaneCore::~PelvaneCore() {
+    owed_.reset();
     try {
         if (bGenerated_)
             release();
@@ -240,6 +248,7 @@ void PelvaneCore::release() {
     rgbColorKey_ = 0;
     ddsView_.reset();
     ddsComposite_.reset();
+    uncomposed_.clear();
     ddsForeground_.reset();
     ddsBackground_.reset();
     ddsPrimary_.reset();
@@ -259,6 +268,7 @@ void PelvaneCore::release() {
 void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long hwParent, Long lMap,
                            bool bForeground, Long NavBarRed, Long NavBarGreen, Long NavBarBlue, Long RestRed,
                            Long RestGreen, Long RestBlue, Long InitRed, Long InitGreen, Long InitBlue) {
+    settle();
     if (lMap != 0 && (vb::Mod(lXPixel, lMap) != 0 || vb::Mod(lYPixel, lMap) != 0)) {
         msg(kGenerateTitle, {QStringLiteral("The size of the map forms an odd amount of map squares"),
                              QStringLiteral("of the single size stated for each square."),
@@ -351,6 +361,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             ddsForeground_->SetColorKey(ddraw::DDCKEY_SRCBLT, ddraw::ColorKey{key, key});
             prepareLayer(*ddsForeground_);
             ddsComposite_ = dd_->CreateSurface(layerDesc);
+            uncomposed_.clear();
             computeInner();
             ddsView_ = dd_->CreateSurface(SurfaceDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN,
                                                       rcInner_.bottom - rcInner_.top + 1,
@@ -403,6 +414,7 @@ void PelvaneCore::clampY() {
 }
 
 Long PelvaneCore::lPictureFileLoad(const QString& sFilename, Long& lX, Long& lY) {
+    settle();
     if (!bGenerated_) {
         msg(kLoadSig + QStringLiteral(":"),
             {QStringLiteral("lPictureFileLoad() was called, before Generate() was called."),
@@ -514,10 +526,38 @@ void PelvaneCore::computeInner() {
     lViewHeight_ = addLong(rcInner_.bottom, -std::int64_t{rcInner_.top});
 }
 
-void PelvaneCore::compose() {
+void PelvaneCore::compose(const Rect& S) {
     for (ddraw::Surface* layer : {ddsBackground_.get(), ddsForeground_.get()})
         for (const Rect& r : layer->takeDirty())
-            ddsComposite_->BltOver(r, ddsBackground_.get(), ddsForeground_.get(), r);
+            uncomposed_.push_back(r);
+    // Only what the view shows is composed now; the rest waits until it is shown.
+    std::vector<Rect> rest;
+    for (const Rect& r : uncomposed_) {
+        const Rect in{std::max(r.left, S.left), std::max(r.top, S.top), std::min(r.right, S.right),
+                      std::min(r.bottom, S.bottom)};
+        if (in.left >= in.right || in.top >= in.bottom) {
+            rest.push_back(r);
+            continue;
+        }
+        ddsComposite_->BltOver(in, ddsBackground_.get(), ddsForeground_.get(), in);
+        if (r.top < in.top)
+            rest.push_back(Rect{r.left, r.top, r.right, in.top});
+        if (in.bottom < r.bottom)
+            rest.push_back(Rect{r.left, in.bottom, r.right, r.bottom});
+        if (r.left < in.left)
+            rest.push_back(Rect{r.left, in.top, in.left, in.bottom});
+        if (in.right < r.right)
+            rest.push_back(Rect{in.right, in.top, r.right, in.bottom});
+    }
+    // Many scattered parts: one rectangle around them all.
+    if (rest.size() > 512) {
+        Rect u = rest.front();
+        for (const Rect& r : rest)
+            u = Rect{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                     std::max(u.bottom, r.bottom)};
+        rest.assign(1, u);
+    }
+    uncomposed_.swap(rest);
 }
 
 void PelvaneCore::recreateView() {
@@ -531,6 +571,10 @@ void PelvaneCore::recreateView() {
 void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
     const Long s = (pixel || lMap_ == 0) ? 1 : lMap_;
     ddraw::Surface* target = fg ? ddsForeground_.get() : ddsBackground_.get();
+    // A change no refresh follows, or one that may uncover what an owed overlay
+    // would keep, waits for the owed refresh.
+    if (owed_ && (!bRepaint_ || (fg && mayClearForeground(key))))
+        settle();
     if (target) {
         const Long px = mulLong(x, s), py = mulLong(y, s);
         if (key <= lLastPictureKey_) {
@@ -551,9 +595,9 @@ void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
     }
     if (bRepaint_) {
         if (!fg)
-            Refresh(lModus_);
+            autoRefresh(lModus_);
         else
-            Refresh(lModus_ == 1 ? 1 : 2);
+            autoRefresh(lModus_ == 1 ? 1 : 2);
     }
 }
 
@@ -619,6 +663,13 @@ void PelvaneCore::Refresh(Long lParam) {
             {QStringLiteral("Refresh() was called, before Generate() was called."), kNotExecutedProcedure});
         return;
     }
+    settle();
+    const ViewGeometry g = refreshGeometry();
+    setRefreshColours();
+    refreshPixels(lParam, g);
+}
+
+PelvaneCore::ViewGeometry PelvaneCore::refreshGeometry() {
     lRestWidth_ = lRestHeight_ = 0;
     computeInner();
     const double z = lSizePerCent_;
@@ -642,6 +693,46 @@ void PelvaneCore::Refresh(Long lParam) {
     Rect D = rcInner_;
     D.right -= lRestWidth_;
     D.bottom -= lRestHeight_;
+    ViewGeometry g{S, D, rcInner_, widget_ ? widget_->screenOrigin() : QPoint()};
+    if (bRaster_ && lMap_ != 0) {
+        g.rasterX =
+            bFit_ ? clng(rcInner_.width() / (static_cast<double>(lXPixel_) / lMap_)) : clng(lMap_ * z / 100);
+        // A raster finer than a pixel cannot be drawn.
+        if (g.rasterX >= 1) {
+            g.rasterY = g.rasterX;
+            g.rasterLeft = bFit_ ? 0 : vb::Mod(clng(lOffsetX_ * z / 100), g.rasterX);
+            if (bFit_)
+                g.rasterY = clng(rcInner_.height() / (static_cast<double>(lYPixel_) / lMap_));
+            if (g.rasterY >= 1)
+                g.rasterTop = bFit_ ? 0 : vb::Mod(clng(lOffsetY_ * z / 100), g.rasterY);
+        }
+    }
+    return g;
+}
+
+// The primary surface's colours as a refresh leaves them.
+void PelvaneCore::setRefreshColours() {
+    if (!bFit_) {
+        ddsPrimary_->SetFillColor(lRGBRestColor_);
+        ddsPrimary_->SetForeColor(lRGBRestColor_);
+    }
+    if (bRaster_ && lMap_ != 0)
+        ddsPrimary_->SetForeColor(RGB(0, 0, 0));
+}
+
+void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
+    // The window may have moved since: what is drawn keeps its place in the window.
+    if (widget_) {
+        const QPoint d = widget_->screenOrigin() - g.origin;
+        for (Rect* r : {&g.D, &g.inner}) {
+            r->left += d.x();
+            r->right += d.x();
+            r->top += d.y();
+            r->bottom += d.y();
+        }
+    }
+    const Rect S = g.S, D = g.D, inner = g.inner;
+    const Long restWidth = inner.width() - D.width(), restHeight = inner.height() - D.height();
     const Rect V{0, 0, D.width(), D.height()};
     const Long keyed = ddraw::DDBLT_WAIT | ddraw::DDBLT_KEYSRC;
     if (lParam == 1) {
@@ -663,7 +754,7 @@ void PelvaneCore::Refresh(Long lParam) {
             // Background, then the foreground over it with its key: the composite
             // holds exactly that, brought up to date where the layers changed, so
             // the view is one blit from it.
-            compose();
+            compose(S);
             ddsPrimary_->Blt(D, ddsComposite_.get(), S, ddraw::DDBLT_WAIT);
         } else {
             // Without a foreground the map is its background.
@@ -673,33 +764,109 @@ void PelvaneCore::Refresh(Long lParam) {
     if (!bFit_) {
         ddsPrimary_->SetFillColor(lRGBRestColor_);
         ddsPrimary_->SetForeColor(lRGBRestColor_);
-        if (lRestWidth_ > 1)
-            ddsPrimary_->DrawBox(rcInner_.right - lRestWidth_, rcInner_.top, rcInner_.right, rcInner_.bottom);
-        if (lRestHeight_ > 1)
-            ddsPrimary_->DrawBox(rcInner_.left, rcInner_.bottom - lRestHeight_, rcInner_.right - lRestWidth_,
-                                 rcInner_.bottom);
+        if (restWidth > 1)
+            ddsPrimary_->DrawBox(inner.right - restWidth, inner.top, inner.right, inner.bottom);
+        if (restHeight > 1)
+            ddsPrimary_->DrawBox(inner.left, inner.bottom - restHeight, inner.right - restWidth,
+                                 inner.bottom);
     }
     if (bRaster_ && lMap_ != 0) {
         ddsPrimary_->SetForeColor(RGB(0, 0, 0));
-        Long d =
-            bFit_ ? clng(rcInner_.width() / (static_cast<double>(lXPixel_) / lMap_)) : clng(lMap_ * z / 100);
-        // A raster finer than a pixel cannot be drawn.
-        if (d >= 1) {
-            const Long right = rcInner_.right - lRestWidth_, bottom = rcInner_.bottom - lRestHeight_;
-            Long x0 = rcInner_.left + (bFit_ ? 0 : vb::Mod(clng(lOffsetX_ * z / 100), d));
-            for (Long x = x0; x <= right + d; x += d)
-                if (rcInner_.left < x && x < right)
-                    ddsPrimary_->DrawLine(x, rcInner_.top, x, bottom);
-            if (bFit_)
-                d = clng(rcInner_.height() / (static_cast<double>(lYPixel_) / lMap_));
-            if (d >= 1) {
-                Long y0 = rcInner_.top + (bFit_ ? 0 : vb::Mod(clng(lOffsetY_ * z / 100), d));
-                for (Long y = y0; y <= bottom + d; y += d)
-                    if (rcInner_.top < y && y < bottom)
-                        ddsPrimary_->DrawLine(rcInner_.left, y, right, y);
+        if (const Long d = g.rasterX; d >= 1) {
+            const Long right = inner.right - restWidth, bottom = inner.bottom - restHeight;
+            for (Long x = inner.left + g.rasterLeft; x <= right + d; x += d)
+                if (inner.left < x && x < right)
+                    ddsPrimary_->DrawLine(x, inner.top, x, bottom);
+            if (const Long e = g.rasterY; e >= 1) {
+                for (Long y = inner.top + g.rasterTop; y <= bottom + e; y += e)
+                    if (inner.top < y && y < bottom)
+                        ddsPrimary_->DrawLine(inner.left, y, right, y);
             }
         }
     }
+}
+
+bool PelvaneCore::overwritesView(Long lParam) const {
+    return lParam == 0 || lParam == 1 || (lParam == 2 && lModus_ == 2 && ddsForeground_ && ddsView_);
+}
+
+void PelvaneCore::autoRefresh(Long lParam) {
+    if (!bGenerated_ || immediateRefresh_ || (widget_ && widget_->painting())) {
+        Refresh(lParam);
+        return;
+    }
+    const ViewGeometry g = refreshGeometry();
+    setRefreshColours();
+    if (widget_)
+        widget_->rawBacking();
+    // Another refresh for the same view replaces the one owed when it draws the
+    // whole view afresh, or lays the foreground over it again.
+    if (owed_ && !(owed_->geometry == g && (overwritesView(lParam) || lParam == 2)))
+        settle();
+    if (!owed_)
+        owed_ = OwedRefresh{std::nullopt, false, g};
+    if (overwritesView(lParam)) {
+        owed_->full = lParam;
+        owed_->overlay = false;
+    } else if (lParam == 2) {
+        owed_->overlay = true;
+    }
+    if (widget_)
+        widget_->update();
+}
+
+void PelvaneCore::settle() {
+    if (!owed_)
+        return;
+    const OwedRefresh o = *owed_;
+    owed_.reset();
+    if (!bGenerated_ || !ddsPrimary_)
+        return;
+    if (o.full)
+        refreshPixels(*o.full, o.geometry);
+    if (o.overlay)
+        refreshPixels(2, o.geometry);
+}
+
+// True when drawing key onto the foreground may turn a pixel of it transparent:
+// an overlay of the foreground then no longer covers what an earlier one drew.
+bool PelvaneCore::mayClearForeground(Long key) const {
+    if (!ddsForeground_ || !ddsForeground_->hasColorKey())
+        return false;
+    const std::uint32_t fgKey = static_cast<std::uint32_t>(ddsForeground_->GetColorKey().low) & 0xFFFFFFu;
+    if (ddsForeground_->GetColorKey().high != ddsForeground_->GetColorKey().low)
+        return true;
+    auto clears = [&](Long k) {
+        ddraw::Surface* pic = picture(k);
+        if (!pic)
+            return false;
+        const bool keyed = pic->hasColorKey();
+        const ddraw::ColorKey ck = pic->GetColorKey();
+        if (keyed && ck.low != ck.high)
+            return true;
+        const std::uint32_t picKey = static_cast<std::uint32_t>(ck.low) & 0xFFFFFFu;
+        const QImage& img = pic->constImage();
+        const Rect r = rcPicture_[k];
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, img.height()); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+            for (int x = std::max(r.left, 0); x < std::min(r.right, img.width()); ++x) {
+                const std::uint32_t p = row[x] & 0xFFFFFFu;
+                if (p == fgKey && !(keyed && p == picKey))
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (key <= lLastPictureKey_)
+        return clears(key);
+    const PictureCombination* c = combination(key);
+    if (!c)
+        return false;
+    for (int frame = 1; frame <= kMaxFrames; ++frame)
+        for (int layer = 1; layer <= kMaxLayers; ++layer)
+            if (const Long k = c->picture(frame, layer); k != 0 && clears(k))
+                return true;
+    return false;
 }
 
 void PelvaneCore::Blit(Long lX, Long lY, Long lKey, bool bForeground, bool bPixel) {
@@ -781,15 +948,19 @@ void PelvaneCore::DrawLine(Long lX1, Long lY1, Long lX2, Long lY2, Long lKey) {
         return;
     }
     if (lKey == 1) {
+        if (!(bRepaint_ && lModus_ != 2))
+            settle();
         ddsBackground_->DrawLine(lX1, lY1, lX2, lY2);
         if (bRepaint_ && lModus_ != 2)
-            Refresh(lModus_);
+            autoRefresh(lModus_);
     } else if (lKey == 2) {
         if (!ddsForeground_)
             return;
+        if (!(bRepaint_ && lModus_ != 1))
+            settle();
         ddsForeground_->DrawLine(lX1, lY1, lX2, lY2);
         if (bRepaint_ && lModus_ != 1)
-            Refresh(lModus_);
+            autoRefresh(lModus_);
     } else {
         ddsPicture_[lKey]->DrawLine(lX1, lY1, lX2, lY2);
     }
@@ -821,15 +992,19 @@ void PelvaneCore::DrawText(Long lX, Long lY, const QString& sText, Long lKey) {
         return;
     }
     if (lKey == 1) {
+        if (!(bRepaint_ && lModus_ != 2))
+            settle();
         ddsBackground_->DrawText(lX, lY, sText, false);
         if (bRepaint_ && lModus_ != 2)
-            Refresh(lModus_);
+            autoRefresh(lModus_);
     } else if (lKey == 2) {
         if (!ddsForeground_)
             return;
+        if (!(bRepaint_ && lModus_ != 1))
+            settle();
         ddsForeground_->DrawText(lX, lY, sText, false);
         if (bRepaint_ && lModus_ != 1)
-            Refresh(lModus_);
+            autoRefresh(lModus_);
     } else {
         ddsPicture_[lKey]->DrawText(lX, lY, sText, false);
     }
@@ -842,11 +1017,13 @@ QFont PelvaneCore::fnFont() {
 }
 
 void PelvaneCore::setFnFont(const QFont& f) {
+    settle();
     fnFont_ = f;
     propertyChanged(QStringLiteral("fnFont"));
 }
 
 void PelvaneCore::fnFontAssign(Long lKey) {
+    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(kFontAssignSig + QStringLiteral(":"),
@@ -879,6 +1056,7 @@ void PelvaneCore::fnFontAssign(Long lKey) {
 }
 
 void PelvaneCore::SetDrawWidth(Long lWidth, Long lKey) {
+    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(kDrawWidthSig + QStringLiteral(":"),
@@ -908,6 +1086,7 @@ void PelvaneCore::SetDrawWidth(Long lWidth, Long lKey) {
 }
 
 void PelvaneCore::SetForeColor(Long rgb, Long lKey) {
+    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(QStringLiteral("Error in Pelvane.SetForeColor:"),
@@ -938,18 +1117,21 @@ void PelvaneCore::SetForeColor(Long rgb, Long lKey) {
 }
 
 void PelvaneCore::rgbTransparencyDirect(Long vRed, Long vGreen, Long vBlue) {
+    settle();
     rgbTransparency_ = RGB(vBlue, vGreen, vRed);
     rgbColorKey_ = rgbTransparency_;
     propertyChanged(QStringLiteral("rgbTransparency"));
 }
 
 void PelvaneCore::setRgbTransparency(Long v) {
+    settle();
     rgbTransparency_ = v;
     rgbColorKey_ = v;
     propertyChanged(QStringLiteral("rgbTransparency"));
 }
 
 void PelvaneCore::setBRepaint(bool v) {
+    settle();
     bRepaint_ = v;
     propertyChanged(QStringLiteral("bRepaint"));
     if (bGenerated_ && v)
@@ -959,6 +1141,7 @@ void PelvaneCore::setBRepaint(bool v) {
 // ------------------------------------------------------------------ view properties
 
 void PelvaneCore::setLPosX(Long v) {
+    settle();
     if (v < 0) {
         msg(QStringLiteral("Error in Pelvane.lPosX [PropertyLet]"),
             {QStringLiteral("The top left corner of the output area must not be negative."),
@@ -975,6 +1158,7 @@ void PelvaneCore::setLPosX(Long v) {
 }
 
 void PelvaneCore::setLPosY(Long v) {
+    settle();
     if (v < 0) {
         msg(QStringLiteral("Error in Pelvane.lPosY [PropertyLet]"),
             {QStringLiteral("The top left corner of the output area must not be negative."),
@@ -991,6 +1175,7 @@ void PelvaneCore::setLPosY(Long v) {
 }
 
 void PelvaneCore::setLSizePerCent(Long v) {
+    settle();
     if (v < 1 || v > 10000) {
         msg(QStringLiteral("Error in Pelvane.lSizePerCent[PropertyLet]:"),
             {QStringLiteral("The value of lSizePerCent of ") + num(v) +
@@ -1004,6 +1189,7 @@ void PelvaneCore::setLSizePerCent(Long v) {
 }
 
 void PelvaneCore::setBFit(bool v) {
+    settle();
     bFit_ = v;
     propertyChanged(QStringLiteral("bFit"));
     if (bGenerated_)
@@ -1011,6 +1197,7 @@ void PelvaneCore::setBFit(bool v) {
 }
 
 void PelvaneCore::setLNavBarPixelWidth(Long v) {
+    settle();
     if (v < 0 || v > 100) {
         msg(QStringLiteral("Error in Pelvane.lNavBarPixelWidth [Property Let]:"),
             {QStringLiteral("The width of the navigation border of ") + num(v) +
@@ -1026,6 +1213,7 @@ void PelvaneCore::setLNavBarPixelWidth(Long v) {
 }
 
 void PelvaneCore::setLModus(Long v) {
+    settle();
     if (v < 0 || v > 2) {
         msg(QStringLiteral("Error in Pelvane.Public Property Let lModus(ByVal vData As enumModus)"),
             {QStringLiteral("One stated an invalid value for lModus."),
@@ -1041,6 +1229,7 @@ void PelvaneCore::setLModus(Long v) {
 }
 
 void PelvaneCore::setBRaster(bool v) {
+    settle();
     if (v && bGenerated_ && lMap_ == 0) {
         msg(QStringLiteral("Error in:Public Property Let bRaster(ByVal vData As Boolean)"),
             {QStringLiteral("A raster should be displayed, though the raster distance is unknown."),
@@ -1055,6 +1244,7 @@ void PelvaneCore::setBRaster(bool v) {
 }
 
 void PelvaneCore::setLInterval(Long v) {
+    settle();
     if (v < 0) {
         msg(QStringLiteral("Error in Public Property Let lInterval(ByVal vData As Long)"),
             {QStringLiteral("lInterval cannot be a negative value."),
@@ -1073,6 +1263,7 @@ void PelvaneCore::setLInterval(Long v) {
 }
 
 void PelvaneCore::setLSpeed(Long v) {
+    settle();
     if (v < 1 || v > 300) {
         msg(QStringLiteral("Error in Pelvane.lSpeed [PropertyLet]"),
             {QStringLiteral("The scrolling speed lies beyond the valid area from 1 to 300.")});
@@ -1083,6 +1274,7 @@ void PelvaneCore::setLSpeed(Long v) {
 }
 
 void PelvaneCore::setBSimultaneousGo(bool v) {
+    settle();
     bSimultaneousGo_ = v;
     propertyChanged(QStringLiteral("bSimultaneousGo"));
 }
@@ -1121,6 +1313,8 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
         X2 = mulLong(X2, lMap_);
         Y2 = mulLong(Y2, lMap_);
     }
+    if (!(bRepaint_ && lModus_ != PVKBackground))
+        settle();
     ddraw::Surface& fg = *ddsForeground_;
     const Long fore = fg.GetForeColor(), width = fg.GetDrawWidth();
     fg.SetForeColor(lRGBInitColor_);
@@ -1132,12 +1326,13 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
     fg.SetForeColor(fore);
     fg.SetDrawWidth(width);
     if (bRepaint_ && lModus_ != PVKBackground)
-        Refresh(lModus_);
+        autoRefresh(lModus_);
 }
 
 // ------------------------------------------------------------------ combinations
 
 Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData) {
+    settle();
     if (!bGenerated_) {
         msg(kComposeTitle, {QStringLiteral("lPictureCompose() was called, before Generate() was called."),
                             kNotExecutedMethod});
@@ -1264,6 +1459,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
 }
 
 void PelvaneCore::PictureCombiDelete(Long lKey) {
+    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(kCombiDeleteTitle,
@@ -1318,6 +1514,7 @@ void PelvaneCore::PictureCombiDelete(Long lKey) {
 // ------------------------------------------------------------------ animations
 
 void PelvaneCore::DrawExistingAnimations(Long lMode) {
+    settle();
     lRedrawMode_ = lMode;
 }
 
@@ -1576,7 +1773,7 @@ void PelvaneCore::AnimationMove(Long lX1, Long lY1, Long lX2, Long lY2, bool bFo
                          static_cast<Long>(y1 + h - 1), true);
     draw(static_cast<Long>(x2), static_cast<Long>(y2), key, bForeground, true);
     if (bRepaint_)
-        Refresh(bForeground ? PVKForeground : lModus_);
+        autoRefresh(bForeground ? PVKForeground : lModus_);
 }
 
 void PelvaneCore::AnimationDelete(Long lX, Long lY, bool bForeground, bool bPixel) {
@@ -1628,6 +1825,7 @@ void PelvaneCore::AnimationDelete(Long lX, Long lY, bool bForeground, bool bPixe
 // ------------------------------------------------------------------ input, timer
 
 void PelvaneCore::MouseDown(Long button, Long shift, double X, double Y) {
+    settle();
     if (!bGenerated_) {
         msg(QStringLiteral(
                 "Error in Pelvane.Private Sub UserControl_MouseDown(Button As Integer, Shift As Integer, X "
@@ -1694,6 +1892,7 @@ void PelvaneCore::MouseDown(Long button, Long shift, double X, double Y) {
 }
 
 void PelvaneCore::MouseMove(double X, double Y) {
+    settle();
     const double w = lNavBarPixelWidth_;
     const double sw = widget_ ? widget_->width() : 0, sh = widget_ ? widget_->height() : 0;
     Long d = 0;
@@ -1709,6 +1908,7 @@ void PelvaneCore::MouseMove(double X, double Y) {
 }
 
 void PelvaneCore::SccMessage(Long msgNumber, Long, Long, Long) {
+    settle();
     if (msgNumber == 512)
         lScrollDirection_ = 0;
 }
@@ -1716,6 +1916,7 @@ void PelvaneCore::SccMessage(Long msgNumber, Long, Long, Long) {
 void PelvaneCore::TimerTick() {
     if (!userMode_ || !bGenerated_ || inTick_)
         return;
+    settle();
     inTick_ = true;
     const bool savedRepaint = bRepaint_;
     struct Restore {
@@ -1835,6 +2036,7 @@ void PelvaneCore::TimerTick() {
 }
 
 void PelvaneCore::Paint() {
+    settle();
     if (!bGenerated_)
         return;
     computeInner();
@@ -1855,6 +2057,7 @@ void PelvaneCore::Paint() {
 }
 
 void PelvaneCore::Resize() {
+    settle();
     if (!bGenerated_)
         return;
     recreateView();
@@ -1864,6 +2067,7 @@ void PelvaneCore::Resize() {
 // ------------------------------------------------------------------ persistence
 
 void PelvaneCore::InitProperties() {
+    settle();
     bRepaint_ = true;
     rgbTransparency_ = RGB(200, 200, 200);
     lNavBarPixelWidth_ = 15;
@@ -1885,6 +2089,7 @@ void PelvaneCore::InitProperties() {
 }
 
 void PelvaneCore::ReadProperties(PropertyBag& bag) {
+    settle();
     const QFont def = defaultFont();
     rgbTransparency_ = bag.ReadProperty(QStringLiteral("rgbTransparency"), RGB(200, 200, 200)).toInt();
     bRepaint_ = bag.ReadProperty(QStringLiteral("bRepaint"), true).toBool();
@@ -1911,6 +2116,7 @@ void PelvaneCore::ReadProperties(PropertyBag& bag) {
 }
 
 void PelvaneCore::WriteProperties(PropertyBag& bag) {
+    settle();
     bag.WriteProperty(QStringLiteral("rgbTransparency"), rgbTransparency_, RGB(200, 200, 200));
     bag.WriteProperty(QStringLiteral("bRepaint"), bRepaint_, true);
     bag.WriteProperty(QStringLiteral("lNavBarPixelWidth"), lNavBarPixelWidth_, 15);

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintBacking() override;
+    void settleBacking() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -226,12 +228,31 @@ public:
     const PictureCombination* combination(Long key) const;
     Long redrawListCount() const { return lRedrawCount_; }
     ddraw::Surface* primary() const { return ddsPrimary_.get(); }
-    ddraw::Surface* background() const { return ddsBackground_.get(); }
-    ddraw::Surface* foreground() const { return ddsForeground_.get(); }
-    ddraw::Surface* view() const { return ddsView_.get(); }
+    // Whoever takes a layer or the view may draw on it: the owed refresh comes first.
+    ddraw::Surface* background() {
+        settle();
+        return ddsBackground_.get();
+    }
+    ddraw::Surface* foreground() {
+        settle();
+        return ddsForeground_.get();
+    }
+    ddraw::Surface* view() {
+        settle();
+        return ddsView_.get();
+    }
     ddraw::Surface* picture(Long key) const;
     ddraw::Rect pictureRect(Long key) const;
     PelvaneTimer* timer() const { return tmr_; }
+    // Every refresh a change asks for carried out at once, as a yardstick for the
+    // deferred ones; and whether one is owed now.
+    void setImmediateRefresh(bool on) {
+        settle();
+        immediateRefresh_ = on;
+    }
+    bool refreshOwed() const { return owed_.has_value(); }
+    // Carries out the refresh owed to the view, if any.
+    void settle();
 
 private:
     friend class PelvaneWidget;
@@ -239,7 +260,25 @@ private:
     void propertyChanged(const QString& name);
     void release();
     void computeInner();
-    void compose();
+    // What a refresh draws where: computed (and the members it sets set) at the
+    // refresh, the drawing itself done then or later.
+    struct ViewGeometry {
+        ddraw::Rect S, D, inner;
+        QPoint origin;
+        // The raster's spacing across and down, and its first line's offset.
+        Long rasterX = 0, rasterY = 0, rasterLeft = 0, rasterTop = 0;
+        bool operator==(const ViewGeometry&) const = default;
+    };
+    ViewGeometry refreshGeometry();
+    void setRefreshColours();
+    void refreshPixels(Long lParam, ViewGeometry g);
+    // A refresh a change asks for while bRepaint is on: owed until the view is read,
+    // painted or changed otherwise, and then drawn as it would have been at once.
+    void autoRefresh(Long lParam);
+    bool overwritesView(Long lParam) const;
+    bool mayClearForeground(Long key) const;
+    // Brings the composite up to date within S (map pixels).
+    void compose(const ddraw::Rect& S);
     void recreateView();
     bool realDefined(Long key) const;
     bool combinationDefined(Long key) const;
@@ -293,6 +332,8 @@ private:
     // Both layers composed, kept up to date where the layers changed: what the view
     // shows of background and foreground together.
     std::shared_ptr<ddraw::Surface> ddsComposite_;
+    // Where the layers changed since the composite last showed them.
+    std::vector<ddraw::Rect> uncomposed_;
     std::vector<std::shared_ptr<ddraw::Surface>> ddsPicture_; // index = key
     std::vector<ddraw::Rect> rcPicture_;
     std::vector<ddraw::SurfaceDesc> descPicture_;
@@ -321,6 +362,16 @@ private:
     // Redraw list: columns of (x, y, key, fg, pixel).
     std::vector<std::array<Long, 5>> lRedrawList_;
     Long lRedrawCount_ = 0;
+
+    // The refresh owed to the view: a full one (the whole view drawn afresh), the
+    // foreground laid over it, or both, for the geometry they were asked with.
+    struct OwedRefresh {
+        std::optional<Long> full;
+        bool overlay = false;
+        ViewGeometry geometry;
+    };
+    std::optional<OwedRefresh> owed_;
+    bool immediateRefresh_ = false;
 };
 
 } // namespace pelvane

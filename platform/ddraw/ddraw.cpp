@@ -113,6 +113,11 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
 }
 
 QImage& SurfaceWidget::backing() {
+    settleBacking();
+    return rawBacking();
+}
+
+QImage& SurfaceWidget::rawBacking() {
     fitBacking();
     return backing_;
 }

@@ -89,6 +89,8 @@ public:
     explicit SurfaceWidget(QWidget* parent = nullptr);
     // The backing image, always of the widget's current size.
     QImage& backing();
+    // The backing image fitted to the widget's size, without settling it first.
+    QImage& rawBacking();
     // The screen position of the widget's top-left pixel.
     QPoint screenOrigin() const;
     // True while paintEvent runs: drawing then asks for no further repaint.
@@ -98,6 +100,9 @@ protected:
     // Called by paintEvent before the backing image is copied to the screen: the
     // place for a window's own paint handler to draw into the backing image.
     virtual void paintBacking() {}
+    // Called before anyone takes the backing image: the place for a window that
+    // owes drawing to its face to carry it out first.
+    virtual void settleBacking() {}
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

@@ -251,6 +251,50 @@ TEST_F(Output, ZoomedRefreshShowsTheScaledPartOfTheMap) {
     EXPECT_EQ(core->lRestHeight(), 0);
 }
 
+// Changes beyond the shown part of a large map show once it is scrolled to them, in
+// both layers and across the edge of what was shown.
+TEST_F(Output, ChangesOutsideTheViewShowWhenScrolledTo) {
+    place(200, 160);
+    generate(960, 640);
+    const Long red = load(makePicture(dir, "red.bmp", 32, 32, kRed));
+    const Long blue = load(makePicture(dir, "blue.bmp", 32, 32, kBlue, kInit, 8));
+    // A picture placed (in pixels) while the view is at `from`, then the view moved to `to`.
+    struct Case {
+        Long x, y;
+        bool fg;
+        QPoint from, to;
+    };
+    const Case cases[] = {
+        {640, 480, false, {0, 0}, {600, 440}},     // far away, in the background
+        {672, 512, true, {0, 0}, {600, 440}},      // and in the foreground
+        {190, 20, true, {0, 0}, {100, 0}},         // across the view's right edge
+        {30, 140, false, {0, 0}, {0, 100}},        // across its bottom edge
+        {290, 290, false, {300, 300}, {200, 200}}, // across its left and top edges
+        {928, 0, true, {0, 0}, {760, 0}},          // the map's last columns
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x * 1000 + c.y);
+        auto scroll = [&](QPoint p) {
+            core->setLPosX(p.x());
+            core->setLPosY(p.y());
+        };
+        scroll(c.from);
+        core->Blit(c.x, c.y, c.fg ? blue : red, c.fg, true);
+        scroll(c.to);
+        const int x = c.x - c.to.x(), y = c.y - c.to.y();
+        for (const QPoint corner : {QPoint(1, 1), QPoint(30, 1), QPoint(1, 30), QPoint(30, 30)})
+            EXPECT_EQ(view(x + corner.x(), y + corner.y()), c.fg ? kBlue : kRed);
+        // A blue picture's inner part is the foreground's key: the background shows through.
+        if (c.fg) {
+            EXPECT_EQ(view(x + 16, y + 16), kInit);
+        }
+        scroll(c.from);
+        core->ForegroundDelete(c.x, c.y, c.x + 31, c.y + 31, true);
+        scroll(c.to);
+        EXPECT_EQ(view(x + 30, y + 30), c.fg ? kInit : kRed);
+    }
+}
+
 TEST_F(Output, SmallMapLeavesADeadAreaInTheRestColour) {
     place(400, 300);
     core->Generate(640, 480, 10, 4711, 32, true, 0, 0, 0, 1, 2, 3);

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -47,24 +49,41 @@ std::string ScreenState() {
         return QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(b->isChecked()).arg(b->isEnabled());
     };
     auto* action = static_cast<QLabel*>(frmPlanet->control("picAction"));
-    return QStringList{frmPlanet->Caption(),
-                       box("chkFit"),
-                       box("chkRaster"),
-                       QStringLiteral("action %1").arg(action->pixmap().isNull()),
-                       static_cast<QLabel*>(frmPlanet->control("lblInfo"))->text(),
-                       QStringLiteral("view %1 %2 %3 %4 %5")
-                           .arg(pvn.lPosX().value())
-                           .arg(pvn.lPosY().value())
-                           .arg(pvn.lSizePerCent().value())
-                           .arg(pvn.bFit())
-                           .arg(pvn.bRaster()),
-                       QStringLiteral("unit %1").arg(iIndexAktuell.value()),
-                       QStringLiteral("location %1x%2 rows %3 at %4")
-                           .arg(frmLocation->widget()->width())
-                           .arg(frmLocation->widget()->height())
-                           .arg(frmLocation->vsbOrt()->maximum())
-                           .arg(frmLocation->vsbOrt()->value()),
-                       QStringLiteral("name shown %1").arg(frmLocation->picTextOrt()->isVisible())}
+    const QImage map = frmPlanet->control("pvnPlanet")->grab().toImage();
+    return QStringList{
+        frmPlanet->Caption(), box("chkFit"), box("chkRaster"),
+        QStringLiteral("action %1").arg(action->pixmap().isNull()),
+        static_cast<QLabel*>(frmPlanet->control("lblInfo"))->text(),
+        // A fitted map shows whole: its position is not used then.
+        QStringLiteral("view %1 %2 %3 %4 %5")
+            .arg(pvn.bFit() ? 0 : pvn.lPosX().value())
+            .arg(pvn.bFit() ? 0 : pvn.lPosY().value())
+            .arg(pvn.lSizePerCent().value())
+            .arg(pvn.bFit())
+            .arg(pvn.bRaster()),
+        QStringLiteral("map %1 %2 %3 %4 %5 %6 %7 %8 %9")
+            .arg(pvn.bRepaint())
+            .arg(pvn.rgbTransparency().value())
+            .arg(pvn.lNavBarPixelWidth().value())
+            .arg(pvn.lSpeed().value())
+            .arg(pvn.lInterval().value())
+            .arg(pvn.lModus().value())
+            .arg(pvn.bSimultaneousGo())
+            .arg(pvn.lGoes().value())
+            .arg(pvn.GetlRGBRestColor().value()),
+        // What the map shows.
+        QString::fromLatin1(
+            QCryptographicHash::hash(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(map.constBits()), map.sizeInBytes()),
+                QCryptographicHash::Sha1)
+                .toHex()),
+        QStringLiteral("unit %1").arg(iIndexAktuell.value()),
+        QStringLiteral("location %1x%2 rows %3 at %4")
+            .arg(frmLocation->widget()->width())
+            .arg(frmLocation->widget()->height())
+            .arg(frmLocation->vsbOrt()->maximum())
+            .arg(frmLocation->vsbOrt()->value()),
+        QStringLiteral("name shown %1").arg(frmLocation->picTextOrt()->isVisible())}
         .join(QLatin1Char('\n'))
         .toStdString();
 }
@@ -75,6 +94,8 @@ void Play() {
     static_cast<QCheckBox*>(frmPlanet->control("chkRaster"))->setChecked(true);
     static_cast<QCheckBox*>(frmPlanet->control("chkFit"))->setChecked(true);
     static_cast<QLabel*>(frmPlanet->control("lblInfo"))->setText(QStringLiteral("Settler 1/1"));
+    pvn.lSizePerCent(150);
+    pvn.lSpeed(7);
     pvn.lPosX(40);
     pvn.lPosY(24);
     frmLocation->vsbOrt()->setMaximum(320);
@@ -103,16 +124,20 @@ TEST_F(Screens, AShownComputerTurnRefillsThePlanetScreenWhereItStands) {
 TEST_F(Screens, ARefilledPlanetScreenIsANewOne) {
     humanAgainstComputer();
     menu("karte");
-    Play();
-    frmPlanet->Rebuild();
-    const std::string refilled = ScreenState();
+    // At the smallest zoom the map fits its view, at the largest it does not.
+    for (int zoom : {10, 100, 300}) {
+        lPlanetZoom = zoom;
+        Play();
+        frmPlanet->Rebuild();
+        const std::string refilled = ScreenState();
 
-    Play();
-    frmLocation->Unload();
-    frmPlanet->Unload();
-    frmPlanet->Show();
-    frmLocation->Show();
-    EXPECT_EQ(refilled, ScreenState());
+        Play();
+        frmLocation->Unload();
+        frmPlanet->Unload();
+        frmPlanet->Show();
+        frmLocation->Show();
+        EXPECT_EQ(refilled, ScreenState()) << "zoom " << zoom;
+    }
 }
 
 } // namespace

@@ -290,6 +290,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
     if (refuse)
         return;
 
+    const bool again = bGenerated_;
     if (bGenerated_)
         release();
     try {
@@ -319,6 +320,10 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         ddsPrimary_ = dd_->CreateSurface(SurfaceDesc{ddraw::DDSD_CAPS, ddraw::DDSCAPS_PRIMARYSURFACE, 0, 0});
         ddsPrimary_->SetFillStyle(0);
         ddsPrimary_->SetDrawWidth(1);
+        // A map generated again starts from a blank window, as a new one does: what
+        // the old map drew where the new one draws nothing would stay otherwise.
+        if (again && widget_)
+            widget_->rawBacking().fill(0xFF000000u);
 
         auto prepareLayer = [&](ddraw::Surface& s) {
             s.SetFillStyle(0);

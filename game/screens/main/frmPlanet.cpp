@@ -464,6 +464,10 @@ QWidget* frmPlanetForm::createWidget() {
         QMdiSubWindow* sub = frmMDI->mdiArea()->addSubWindow(w);
         sub->setObjectName(QStringLiteral("frmPlanetWindow"));
         sub->resize(sub->sizeHint());
+        // The screen's own size inside the sub-window, before Form_Load generates the
+        // map for it.
+        if (sub->layout())
+            sub->layout()->activate();
         return sub;
     }
     return w;
@@ -487,21 +491,35 @@ void frmPlanetForm::createMap(PlanetWindow* w) {
     w->site->Advise(w->sink.get());
 }
 
+namespace {
+// A new map control's zoom and speed.
+constexpr int kNewMapSizePerCent = 100;
+constexpr int kNewMapSpeed = 40;
+} // namespace
+
 bool frmPlanetForm::Refill() {
     PlanetWindow* w = content_.data();
-    // The map is replaced: not while one of its own handlers runs.
-    if (!isLoaded() || !frmLocation->isLoaded() || !w || !w->site || ui::IsHandlingEvent(w->site->widget()))
+    // The map is generated afresh: not while one of its own handlers runs.
+    if (!isLoaded() || !frmLocation->isLoaded() || !w || !pvn_ || ui::IsHandlingEvent(w->site->widget()))
         return false;
     // What an unload resets ...
     Trace(QStringLiteral("frmPlanet"), QStringLiteral("Form_Unload(0)"));
     iIndexAktuell = 0;
     iIndexVorher = 0;
-    // ... and what a new window starts with: a new map control (its view, zoom, fit,
-    // raster and drawings as on a new screen) and the panel as built.
-    if (w->sink)
-        w->site->Unadvise(w->sink.get());
-    w->site.reset();
-    createMap(w);
+    // ... and what a new window starts with: the map's properties as a new control
+    // has them (Form_Load generates the map afresh, which clears its drawings and
+    // pictures) and the panel as built.
+    {
+        const PelvaneProxy& pvn = *pvn_;
+        pvn.bRepaint(false);
+        pvn.bFit(false);
+        pvn.bRaster(false);
+        pvn.lSizePerCent(kNewMapSizePerCent);
+        pvn.lPosX(0);
+        pvn.lPosY(0);
+        pvn.lSpeed(kNewMapSpeed);
+        pvn.bRepaint(true);
+    }
     static_cast<QLabel*>(control("picAction"))->clear();
     static_cast<QLabel*>(control("lblInfo"))->clear();
     for (const char* name : {"chkFit", "chkRaster"}) {
@@ -536,6 +554,11 @@ void frmPlanetForm::formLoad() {
     widget()->move(1, 1);
     clsPlanet& planet = *Planeten(iAktuellerOrt);
     const int s = planet.iPlanetgröße();
+    // The map has its size on the screen before it is generated, as a control placed
+    // on a form has (a window not shown yet has its layouts pending): the map's
+    // position and the fit test depend on it.
+    w->layout()->setGeometry(w->rect());
+    w->mapHost->layout()->setGeometry(w->mapHost->rect());
     const PelvaneProxy& pvn = *pvn_;
     pvn.Generate(32 * s, 32 * s, 100, win::HandleOf(w), 32, true);
     pvn.bRepaint(false);
@@ -580,10 +603,6 @@ void frmPlanetForm::formLoad() {
         chkFit->setChecked(true);
     }
     bBlinker = true;
-    // The fit test needs the control's size as the window lays it out.
-    // (a window not shown yet has its layouts pending).
-    w->layout()->setGeometry(w->rect());
-    w->mapHost->layout()->setGeometry(w->mapHost->rect());
     if (fitTestHolds()) {
         chkFit->setChecked(true);
         chkFit->setEnabled(false);

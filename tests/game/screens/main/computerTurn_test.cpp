@@ -72,6 +72,7 @@ std::string ScreenState() {
             .arg(pvn.lGoes().value())
             .arg(pvn.GetlRGBRestColor().value()),
         // What the map shows.
+        QStringLiteral("map image %1x%2").arg(map.width()).arg(map.height()),
         QString::fromLatin1(
             QCryptographicHash::hash(
                 QByteArray::fromRawData(reinterpret_cast<const char*>(map.constBits()), map.sizeInBytes()),

@@ -144,6 +144,10 @@ Surface::Surface(int width, int height) : image_(newImage(width, height)) {
     markDirty(0, 0, width, height);
 }
 
+Surface::Surface(const QImage& picture) : image_(picture) {
+    markDirty(0, 0, picture.width(), picture.height());
+}
+
 Surface::Surface(SurfaceWidget* window) : window_(window) {}
 
 Surface::~Surface() = default;
@@ -699,15 +703,12 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path,
     const int w = ((desc.flags & DDSD_WIDTH) && desc.width > 0) ? desc.width : pic.width();
     const int h = ((desc.flags & DDSD_HEIGHT) && desc.height > 0) ? desc.height : pic.height();
     checkSurfaceSize(w, h);
+    if (pic.size() == QSize(w, h))
+        return std::make_shared<Surface>(pic);
+    // Another size than asked: stretched to the described size.
     auto s = std::make_shared<Surface>(w, h);
-    if (pic.size() == QSize(w, h)) {
-        s->image() = pic;
-    } else {
-        // Another size than asked: stretched to the described size.
-        Surface file(pic.width(), pic.height());
-        file.image() = pic;
-        s->Blt(Rect{0, 0, w, h}, &file, Rect{0, 0, pic.width(), pic.height()}, DDBLT_WAIT);
-    }
+    Surface file(pic);
+    s->Blt(Rect{0, 0, w, h}, &file, Rect{0, 0, pic.width(), pic.height()}, DDBLT_WAIT);
     return s;
 }
 

@@ -116,6 +116,8 @@ class PLATFORM_API Surface {
 public:
     // An off-screen surface of the given size.
     Surface(int width, int height);
+    // An off-screen surface holding a picture (shared until either side draws).
+    explicit Surface(const QImage& picture);
     // The primary surface of a window.
     explicit Surface(SurfaceWidget* window);
     ~Surface();

@@ -492,9 +492,8 @@ void frmPlanetForm::createMap(PlanetWindow* w) {
 }
 
 namespace {
-// A new map control's zoom and speed.
+// A new map control's zoom (Form_Load sets it only after generating the map).
 constexpr int kNewMapSizePerCent = 100;
-constexpr int kNewMapSpeed = 40;
 } // namespace
 
 bool frmPlanetForm::Refill() {
@@ -506,9 +505,9 @@ bool frmPlanetForm::Refill() {
     Trace(QStringLiteral("frmPlanet"), QStringLiteral("Form_Unload(0)"));
     iIndexAktuell = 0;
     iIndexVorher = 0;
-    // ... and what a new window starts with: the map's properties as a new control
-    // has them (Form_Load generates the map afresh, which clears its drawings and
-    // pictures) and the panel as built.
+    // ... and what a new window starts with: the map's properties that Form_Load does
+    // not set as a new control has them (Form_Load generates the map afresh, which
+    // clears its drawings and pictures) and the panel as built.
     {
         const PelvaneProxy& pvn = *pvn_;
         pvn.bRepaint(false);
@@ -517,7 +516,6 @@ bool frmPlanetForm::Refill() {
         pvn.lSizePerCent(kNewMapSizePerCent);
         pvn.lPosX(0);
         pvn.lPosY(0);
-        pvn.lSpeed(kNewMapSpeed);
         pvn.bRepaint(true);
     }
     static_cast<QLabel*>(control("picAction"))->clear();

@@ -315,6 +315,16 @@ TEST_F(Output, SmallMapLeavesADeadAreaInTheRestColour) {
     EXPECT_EQ(view(0, 0), kRed);
 }
 
+// A map generated again shows nothing of the one before, also where it draws nothing.
+TEST_F(Output, AMapGeneratedAgainStartsFromABlankFace) {
+    place(400, 300);
+    core->Generate(64, 64, 10, 4711, 32, true);
+    const QImage fresh = core->widget()->backing().copy();
+    core->widget()->backing().fill(Qt::red);
+    core->Generate(64, 64, 10, 4711, 32, true);
+    EXPECT_EQ(core->widget()->backing(), fresh);
+}
+
 TEST_F(Output, FittedRefreshStretchesTheWholeMap) {
     place(400, 300);
     generate(200, 150, 0);

@@ -239,7 +239,7 @@ public:
     }
     ddraw::Surface* view() {
         settle();
-        return ddsView_.get();
+        return viewSurface();
     }
     ddraw::Surface* picture(Long key) const;
     ddraw::Rect pictureRect(Long key) const;
@@ -262,24 +262,51 @@ private:
     void computeInner();
     // What a refresh draws where: computed (and the members it sets set) at the
     // refresh, the drawing itself done then or later.
+    // What a refresh draws from besides the layers: taken when it is asked for, so
+    // that one drawn later looks as it would have then.
     struct ViewGeometry {
         ddraw::Rect S, D, inner;
         QPoint origin;
         // The raster's spacing across and down, and its first line's offset.
         Long rasterX = 0, rasterY = 0, rasterLeft = 0, rasterTop = 0;
+        ddraw::Rect map;
+        bool fit = false, raster = false;
+        Long modus = 0, restColour = 0, initColour = 0;
         bool operator==(const ViewGeometry&) const = default;
     };
     ViewGeometry refreshGeometry();
     void setRefreshColours();
     void refreshPixels(Long lParam, ViewGeometry g);
+    // Refresh at once, whatever is owed drawn first.
+    void refreshNow(Long lParam);
     // A refresh a change asks for while bRepaint is on: owed until the view is read,
     // painted or changed otherwise, and then drawn as it would have been at once.
     void autoRefresh(Long lParam);
-    bool overwritesView(Long lParam) const;
+    // Which pixels a refresh draws over what the view showed: none (it lays the
+    // foreground over it), those of D the map reaches (background or composite), or
+    // those of D the view buffer reaches (the foreground alone through the buffer).
+    enum class Cover { Overlay, Map, ViewBuffer };
+    Cover cover(Long lParam, const ViewGeometry& g) const;
+    // Whether such a refresh draws every pixel inside the border.
+    bool coversInner(Cover c, const ViewGeometry& g) const;
+    // Whether a change to a layer may wait for the refresh lParam it asks for: that
+    // refresh must replace the owed one, drawing the same pixels from the layers as
+    // they will be, or lay the foreground over it again without uncovering what
+    // the owed one would have kept. A key below 0: a change that may clear pixels.
+    bool waitsForItsRefresh(Long lParam, bool fg, Long key) const;
+    // A property the view's geometry is taken from has changed.
+    void viewChanged() {
+        if (owed_)
+            owed_->viewChanged = true;
+    }
     bool mayClearForeground(Long key) const;
     // Brings the composite up to date within S (map pixels).
     void compose(const ddraw::Rect& S);
     void recreateView();
+    // The view's buffer is made when first drawn on: a host that generates its map
+    // for every move seldom uses it.
+    void sizeView();
+    ddraw::Surface* viewSurface();
     bool realDefined(Long key) const;
     bool combinationDefined(Long key) const;
     // Size of a real picture or of a combination's first picture.
@@ -329,6 +356,7 @@ private:
     std::shared_ptr<ddraw::DirectX7> dx_;
     std::shared_ptr<ddraw::DirectDraw7> dd_;
     std::shared_ptr<ddraw::Surface> ddsPrimary_, ddsBackground_, ddsForeground_, ddsView_;
+    ddraw::SurfaceDesc viewDesc_{};
     // Both layers composed, kept up to date where the layers changed: what the view
     // shows of background and foreground together.
     std::shared_ptr<ddraw::Surface> ddsComposite_;
@@ -369,6 +397,11 @@ private:
         std::optional<Long> full;
         bool overlay = false;
         ViewGeometry geometry;
+        // The view was changed since without a refresh: a change to the layers can
+        // no longer wait for the refresh it asks for to replace this one.
+        bool viewChanged = false;
+        // The window where it was asked for: a host may move or resize it unheard.
+        ddraw::Rect window;
     };
     std::optional<OwedRefresh> owed_;
     bool immediateRefresh_ = false;

@@ -104,6 +104,8 @@ QPoint SurfaceWidget::screenOrigin() const {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
+    // What is owed was asked for at the size the backing has still.
+    settleBacking();
     fitBacking();
     painting_ = true;
     paintBacking();
@@ -123,6 +125,8 @@ QImage& SurfaceWidget::rawBacking() {
 }
 
 void SurfaceWidget::fitBacking() {
+    if (held_)
+        return;
     const QSize s = size();
     if (s.width() > 0 && s.height() > 0 && s != backing_.size()) {
         QImage img = newImage(s.width(), s.height());
@@ -134,6 +138,7 @@ void SurfaceWidget::fitBacking() {
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* e) {
+    settleBacking();
     fitBacking();
     QWidget::resizeEvent(e);
 }
@@ -302,8 +307,9 @@ void Surface::blt(const Box& dest, Surface* src, const Box& srcRect, std::int32_
         if (sy < 0)
             continue;
         auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(static_cast<int>(dy0 + y))) + dx0 + cx0;
-        if (!key.on && sy == lastSy && lastRow) {
-            // The same source row again (enlarging): copy the row just made.
+        if (!key.on && xsInside && sy == lastSy && lastRow) {
+            // The same source row again (enlarging): copy the row just made. Only a
+            // row made whole: where the source ends, a row keeps what it held.
             std::memcpy(d, lastRow, static_cast<std::size_t>(n) * 4);
             continue;
         }
@@ -665,6 +671,28 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     if (s->image().isNull())
         fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
     return s;
+}
+
+std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Surface> spare) {
+    // A spare another owner still holds may still be drawn on or read there.
+    if (!spare || spare.use_count() != 1 || spare->isPrimary() || !(desc.flags & DDSD_WIDTH) ||
+        !(desc.flags & DDSD_HEIGHT) || spare->width() != desc.width || spare->height() != desc.height)
+        return CreateSurface(desc);
+    spare->startAgain();
+    return spare;
+}
+
+void Surface::startAgain() {
+    const Surface fresh(0, 0);
+    hasKey_ = false;
+    key_ = ColorKey{};
+    font_ = fresh.font_;
+    fillStyle_ = fresh.fillStyle_;
+    fillColor_ = fresh.fillColor_;
+    foreColor_ = fresh.foreColor_;
+    drawWidth_ = fresh.drawWidth_;
+    dirty_.clear();
+    markDirty(0, 0, image_.width(), image_.height());
 }
 
 namespace {

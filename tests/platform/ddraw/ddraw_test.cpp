@@ -270,3 +270,50 @@ TEST_F(DDraw, SurfacesCollectWhatTheyTouched) {
     (void)s->constImage();
     EXPECT_TRUE(s->takeDirty().empty()) << "reading changes nothing";
 }
+
+// Enlarging from a rectangle that reaches past the source: the destination where no
+// source pixel falls keeps what it held, row by row.
+TEST_F(DDraw, StretchPastTheSourceLeavesTheRestAsItWas) {
+    auto src = offscreen(*dd, 4, 4);
+    fill(*src, RGB(90, 90, 90));
+    auto dst = offscreen(*dd, 16, 8);
+    for (int y = 0; y < 8; ++y) {
+        dst->SetFillColor(RGB(0, 30 * y, 0));
+        dst->SetForeColor(RGB(0, 30 * y, 0));
+        dst->DrawBox(0, y, 16, y + 1);
+    }
+    dst->Blt(Rect{0, 0, 16, 8}, src.get(), Rect{-4, 0, 4, 4}, DDBLT_WAIT);
+    for (int y = 0; y < 8; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(dst->pixelRgb(3, y), RGB(0, 30 * y, 0));
+        EXPECT_EQ(dst->pixelRgb(12, y), RGB(90, 90, 90));
+    }
+}
+
+// A spare surface taken back has a new surface's drawing state; one of another size,
+// or one held elsewhere too, is not taken.
+TEST_F(DDraw, ASpareIsTakenBackOnlyAtItsSizeAndWhenNobodyElseHoldsIt) {
+    const SurfaceDesc desc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 20, 30};
+    auto spare = dd->CreateSurface(desc);
+    spare->SetColorKey(DDCKEY_SRCBLT, ColorKey{5, 5});
+    spare->SetForeColor(RGB(1, 2, 3));
+    spare->SetFillStyle(1);
+    spare->SetDrawWidth(7);
+    (void)spare->takeDirty();
+    Surface* const at = spare.get();
+    auto again = dd->CreateSurface(desc, std::move(spare));
+    EXPECT_EQ(again.get(), at);
+    EXPECT_FALSE(again->hasColorKey());
+    EXPECT_EQ(again->GetForeColor(), 0);
+    EXPECT_EQ(again->GetFillStyle(), 0);
+    EXPECT_EQ(again->GetDrawWidth(), 1);
+    EXPECT_EQ(again->takeDirty(), (std::vector<Rect>{Rect{0, 0, 30, 20}})) << "all of it counts as new";
+
+    auto held = again;
+    EXPECT_NE(dd->CreateSurface(desc, held).get(), at);
+    EXPECT_NE(
+        dd->CreateSurface(SurfaceDesc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 20, 31},
+                          std::move(again))
+            .get(),
+        at);
+}

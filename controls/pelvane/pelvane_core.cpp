@@ -291,19 +291,15 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         return;
 
     const bool again = bGenerated_;
-    // A map generated again at the same size draws on the layers of the old one:
-    // a host that builds its screen anew for every move would spend its time on
-    // fresh memory otherwise. Every pixel of them is drawn before it is shown.
-    std::shared_ptr<ddraw::Surface> spareBackground, spareForeground, spareComposite;
     if (bGenerated_) {
         // The window is blanked below: nothing owed to it would be seen.
         if (widget_)
             owed_.reset();
         else
             settle();
-        spareBackground = std::move(ddsBackground_);
-        spareForeground = std::move(ddsForeground_);
-        spareComposite = std::move(ddsComposite_);
+        keepSpare(std::move(ddsComposite_));
+        keepSpare(std::move(ddsForeground_));
+        keepSpare(std::move(ddsBackground_));
         release();
     }
     try {
@@ -347,7 +343,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             s.SetForeColor(RGB(0, 0, 0));
         };
         const SurfaceDesc layerDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN, lYPixel_, lXPixel_};
-        ddsBackground_ = dd_->CreateSurface(layerDesc, std::move(spareBackground));
+        ddsBackground_ = dd_->CreateSurface(layerDesc, takeSpare(layerDesc));
         prepareLayer(*ddsBackground_);
 
         rcMap_ = Rect{0, 0, lXPixel_, lYPixel_};
@@ -374,12 +370,12 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         }
 
         if (bForeground_) {
-            ddsForeground_ = dd_->CreateSurface(layerDesc, std::move(spareForeground));
+            ddsForeground_ = dd_->CreateSurface(layerDesc, takeSpare(layerDesc));
             const Long key = RGB(InitBlue, InitGreen, InitRed);
             ddsForeground_->SetColorKey(ddraw::DDCKEY_SRCBLT, ddraw::ColorKey{key, key});
             prepareLayer(*ddsForeground_);
             // Composed from the layers where it is shown before it is read.
-            ddsComposite_ = dd_->CreateSurface(layerDesc, std::move(spareComposite));
+            ddsComposite_ = dd_->CreateSurface(layerDesc, takeSpare(layerDesc));
             uncomposed_.clear();
             computeInner();
             sizeView();
@@ -416,6 +412,28 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         if (onNoGoes)
             onNoGoes();
     }
+}
+
+// A host that builds its screen anew for every move generates its map again and
+// again, at the sizes of a few places in turn: the layers of the last few maps are
+// kept and drawn on again (every pixel of them is drawn before it is shown), rather
+// than fresh memory taken each time.
+void PelvaneCore::keepSpare(std::shared_ptr<ddraw::Surface> s) {
+    if (!s)
+        return;
+    spares_.insert(spares_.begin(), std::move(s));
+    if (spares_.size() > kSpareLayers)
+        spares_.pop_back();
+}
+
+std::shared_ptr<ddraw::Surface> PelvaneCore::takeSpare(const SurfaceDesc& desc) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it)
+        if ((*it)->width() == desc.width && (*it)->height() == desc.height) {
+            std::shared_ptr<ddraw::Surface> s = std::move(*it);
+            spares_.erase(it);
+            return s;
+        }
+    return nullptr;
 }
 
 void PelvaneCore::clampX() {

@@ -5,6 +5,7 @@
 #include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPaintEvent>
@@ -699,20 +700,29 @@ namespace {
 
 // The pictures read so far, as surfaces hold them. A screen that is built again and
 // again (the planet screen at every location of the computer's turn) loads the same
-// files each time; a file is read again only when it changed on disk.
+// files each time, some hundred of them a build: a file is read again only when it
+// changed on disk, and looked at on disk at most once a second.
 struct DecodedPicture {
     files::FileStamp stamp;
     QImage image;
+    QElapsedTimer looked;
 };
 
 QImage readPicture(const QString& native, const QString& path) {
     static std::unordered_map<QString, DecodedPicture> pictures;
-    const auto stamp = files::FileStamp::of(native);
-    if (!stamp)
-        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
     auto it = pictures.find(native);
-    if (it != pictures.end() && it->second.stamp == *stamp)
+    if (it != pictures.end() && it->second.looked.isValid() && it->second.looked.elapsed() < 1000)
         return it->second.image;
+    const auto stamp = files::FileStamp::of(native);
+    if (!stamp) {
+        if (it != pictures.end())
+            pictures.erase(it);
+        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
+    }
+    if (it != pictures.end() && it->second.stamp == *stamp) {
+        it->second.looked.start();
+        return it->second.image;
+    }
     QImageReader reader(native);
     QImage pic = reader.read();
     if (pic.isNull()) {
@@ -720,7 +730,9 @@ QImage readPicture(const QString& native, const QString& path) {
         fail(ddErrInvalidPicture, QStringLiteral("CreateSurfaceFromFile: not a picture: ") + path);
     }
     pic = pic.convertToFormat(QImage::Format_RGB32);
-    pictures[native] = DecodedPicture{*stamp, pic};
+    DecodedPicture& entry = pictures[native];
+    entry = DecodedPicture{*stamp, pic, {}};
+    entry.looked.start();
     return pic;
 }
 

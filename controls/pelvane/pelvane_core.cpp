@@ -297,9 +297,6 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             owed_.reset();
         else
             settle();
-        keepSpare(std::move(ddsComposite_));
-        keepSpare(std::move(ddsForeground_));
-        keepSpare(std::move(ddsBackground_));
         release();
     }
     try {
@@ -343,7 +340,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             s.SetForeColor(RGB(0, 0, 0));
         };
         const SurfaceDesc layerDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN, lYPixel_, lXPixel_};
-        ddsBackground_ = dd_->CreateSurface(layerDesc, takeSpare(layerDesc));
+        ddsBackground_ = dd_->CreateSurface(layerDesc);
         prepareLayer(*ddsBackground_);
 
         rcMap_ = Rect{0, 0, lXPixel_, lYPixel_};
@@ -370,12 +367,11 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         }
 
         if (bForeground_) {
-            ddsForeground_ = dd_->CreateSurface(layerDesc, takeSpare(layerDesc));
+            ddsForeground_ = dd_->CreateSurface(layerDesc);
             const Long key = RGB(InitBlue, InitGreen, InitRed);
             ddsForeground_->SetColorKey(ddraw::DDCKEY_SRCBLT, ddraw::ColorKey{key, key});
             prepareLayer(*ddsForeground_);
-            // Composed from the layers where it is shown before it is read.
-            ddsComposite_ = dd_->CreateSurface(layerDesc, takeSpare(layerDesc));
+            ddsComposite_ = dd_->CreateSurface(layerDesc);
             uncomposed_.clear();
             computeInner();
             sizeView();
@@ -412,28 +408,6 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         if (onNoGoes)
             onNoGoes();
     }
-}
-
-// A host that builds its screen anew for every move generates its map again and
-// again, at the sizes of a few places in turn: the layers of the last few maps are
-// kept and drawn on again (every pixel of them is drawn before it is shown), rather
-// than fresh memory taken each time.
-void PelvaneCore::keepSpare(std::shared_ptr<ddraw::Surface> s) {
-    if (!s)
-        return;
-    spares_.insert(spares_.begin(), std::move(s));
-    if (spares_.size() > kSpareLayers)
-        spares_.pop_back();
-}
-
-std::shared_ptr<ddraw::Surface> PelvaneCore::takeSpare(const SurfaceDesc& desc) {
-    for (auto it = spares_.begin(); it != spares_.end(); ++it)
-        if ((*it)->width() == desc.width && (*it)->height() == desc.height) {
-            std::shared_ptr<ddraw::Surface> s = std::move(*it);
-            spares_.erase(it);
-            return s;
-        }
-    return nullptr;
 }
 
 void PelvaneCore::clampX() {

@@ -303,11 +303,6 @@ private:
     // Brings the composite up to date within S (map pixels).
     void compose(const ddraw::Rect& S);
     void recreateView();
-    void keepSpare(std::shared_ptr<ddraw::Surface> s);
-    std::shared_ptr<ddraw::Surface> takeSpare(const ddraw::SurfaceDesc& desc);
-    // Three maps' layers and composites.
-    static constexpr std::size_t kSpareLayers = 9;
-    std::vector<std::shared_ptr<ddraw::Surface>> spares_;
     // The view's buffer is made when first drawn on: a host that generates its map
     // for every move seldom uses it.
     void sizeView();

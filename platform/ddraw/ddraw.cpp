@@ -674,28 +674,6 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     return s;
 }
 
-std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Surface> spare) {
-    // A spare another owner still holds may still be drawn on or read there.
-    if (!spare || spare.use_count() != 1 || spare->isPrimary() || !(desc.flags & DDSD_WIDTH) ||
-        !(desc.flags & DDSD_HEIGHT) || spare->width() != desc.width || spare->height() != desc.height)
-        return CreateSurface(desc);
-    spare->startAgain();
-    return spare;
-}
-
-void Surface::startAgain() {
-    const Surface fresh(0, 0);
-    hasKey_ = false;
-    key_ = ColorKey{};
-    font_ = fresh.font_;
-    fillStyle_ = fresh.fillStyle_;
-    fillColor_ = fresh.fillColor_;
-    foreColor_ = fresh.foreColor_;
-    drawWidth_ = fresh.drawWidth_;
-    dirty_.clear();
-    markDirty(0, 0, image_.width(), image_.height());
-}
-
 namespace {
 
 // The pictures read so far, as surfaces hold them. A screen that is built again and

@@ -183,10 +183,6 @@ public:
     std::int32_t pixelRgb(std::int32_t x, std::int32_t y);
 
 private:
-    friend class DirectDraw7;
-    // Back to a new surface's drawing state, all of it counted as changed; the
-    // pixels stay.
-    void startAgain();
     QImage& img();
     void blt(const Box& dest, Surface* src, const Box& srcRect, std::int32_t flags);
     void markDirty(int l, int t, int r, int b);
@@ -209,11 +205,6 @@ class PLATFORM_API DirectDraw7 {
 public:
     void SetCooperativeLevel(SurfaceWidget* window, std::int32_t flags);
     std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc);
-    // The same, taking back a spare surface of the described size that nobody else
-    // holds instead of new memory: its drawing state is that of a new surface, its
-    // pixels are what the spare held, so the caller draws all of them before any is
-    // read. Without such a spare, a new surface.
-    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Surface> spare);
     // Loads a picture file into a surface of the described size; a picture of another
     // size is stretched to it. A width or height of 0 takes the file's own.
     std::shared_ptr<Surface> CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc);

@@ -289,31 +289,3 @@ TEST_F(DDraw, StretchPastTheSourceLeavesTheRestAsItWas) {
         EXPECT_EQ(dst->pixelRgb(12, y), RGB(90, 90, 90));
     }
 }
-
-// A spare surface taken back has a new surface's drawing state; one of another size,
-// or one held elsewhere too, is not taken.
-TEST_F(DDraw, ASpareIsTakenBackOnlyAtItsSizeAndWhenNobodyElseHoldsIt) {
-    const SurfaceDesc desc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 20, 30};
-    auto spare = dd->CreateSurface(desc);
-    spare->SetColorKey(DDCKEY_SRCBLT, ColorKey{5, 5});
-    spare->SetForeColor(RGB(1, 2, 3));
-    spare->SetFillStyle(1);
-    spare->SetDrawWidth(7);
-    (void)spare->takeDirty();
-    Surface* const at = spare.get();
-    auto again = dd->CreateSurface(desc, std::move(spare));
-    EXPECT_EQ(again.get(), at);
-    EXPECT_FALSE(again->hasColorKey());
-    EXPECT_EQ(again->GetForeColor(), 0);
-    EXPECT_EQ(again->GetFillStyle(), 0);
-    EXPECT_EQ(again->GetDrawWidth(), 1);
-    EXPECT_EQ(again->takeDirty(), (std::vector<Rect>{Rect{0, 0, 30, 20}})) << "all of it counts as new";
-
-    auto held = again;
-    EXPECT_NE(dd->CreateSurface(desc, held).get(), at);
-    EXPECT_NE(
-        dd->CreateSurface(SurfaceDesc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 20, 31},
-                          std::move(again))
-            .get(),
-        at);
-}

@@ -206,7 +206,7 @@ PelvaneCore::PelvaneCore(QWidget* parent) {
 }
 
 PelvaneCore::~PelvaneCore() {
-    owed_.reset();
+    dropOwed();
     try {
         if (bGenerated_)
             release();
@@ -294,7 +294,7 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
     if (bGenerated_) {
         // The window is blanked below: nothing owed to it would be seen.
         if (widget_)
-            owed_.reset();
+            dropOwed();
         else
             settle();
         release();
@@ -620,7 +620,8 @@ void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
 }
 
 bool PelvaneCore::waitsForItsRefresh(Long lParam, bool fg, Long key) const {
-    if (owed_->viewChanged || (widget_ && dx_ && dx_->GetWindowRect(widget_) != owed_->window))
+    if (!earlier_.empty() || owed_->viewChanged ||
+        (widget_ && dx_ && dx_->GetWindowRect(widget_) != owed_->window))
         return false;
     const Cover c = cover(lParam, owed_->geometry);
     if (c != Cover::Overlay)
@@ -869,15 +870,27 @@ void PelvaneCore::autoRefresh(Long lParam) {
     const Cover c = cover(lParam, g);
     if (owed_) {
         const ViewGeometry& o = owed_->geometry;
-        // A refresh that draws every pixel the owed one would hides it; one for the
-        // same view replaces it when it draws the same pixels afresh, or lays the
-        // foreground over it again. Any other is drawn after the owed one.
-        const bool hides = coversInner(c, g) && o.inner == g.inner && o.origin == g.origin;
+        // A refresh that draws every pixel the owed ones would hides them; one for the
+        // same view replaces the last when it draws the same pixels afresh, or lays
+        // the foreground over it again. Any other is drawn after them: it waits with
+        // them while the layers and the window stay as they are (a host setting the
+        // view's properties one by one asks for a refresh with each).
+        const auto within = [&](const OwedRefresh& e) {
+            return e.geometry.inner == g.inner && e.geometry.origin == g.origin;
+        };
+        const bool hides =
+            coversInner(c, g) && within(*owed_) && std::all_of(earlier_.begin(), earlier_.end(), within);
         const bool replaces = o == g && (c == Cover::Overlay || !owed_->full || cover(*owed_->full, o) == c);
-        if (hides)
-            owed_.reset();
-        else if (!replaces)
-            settle();
+        if (hides) {
+            dropOwed();
+        } else if (!replaces) {
+            if (earlier_.size() < kMaxEarlier && owed_->window == rcWindow_) {
+                earlier_.push_back(*owed_);
+                owed_.reset();
+            } else {
+                settle();
+            }
+        }
     }
     // The backing takes the window's size now, as drawing at once would.
     if (widget_)
@@ -900,7 +913,9 @@ void PelvaneCore::autoRefresh(Long lParam) {
 void PelvaneCore::settle() {
     if (!owed_)
         return;
-    const OwedRefresh o = *owed_;
+    std::vector<OwedRefresh> all;
+    all.swap(earlier_);
+    all.push_back(*owed_);
     owed_.reset();
     if (!bGenerated_ || !ddsPrimary_)
         return;
@@ -917,10 +932,12 @@ void PelvaneCore::settle() {
                 w->holdSize(false);
         }
     } hold(widget_);
-    if (o.full)
-        refreshPixels(*o.full, o.geometry);
-    if (o.overlay)
-        refreshPixels(2, o.geometry);
+    for (const OwedRefresh& o : all) {
+        if (o.full)
+            refreshPixels(*o.full, o.geometry);
+        if (o.overlay)
+            refreshPixels(2, o.geometry);
+    }
     ddsPrimary_->SetFillColor(fill);
     ddsPrimary_->SetForeColor(fore);
 }

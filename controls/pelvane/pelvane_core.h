@@ -404,6 +404,13 @@ private:
         ddraw::Rect window;
     };
     std::optional<OwedRefresh> owed_;
+    // Refreshes owed before the last one, drawn first.
+    std::vector<OwedRefresh> earlier_;
+    static constexpr std::size_t kMaxEarlier = 4;
+    void dropOwed() {
+        owed_.reset();
+        earlier_.clear();
+    }
     bool immediateRefresh_ = false;
 };
 

@@ -340,7 +340,9 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             s.SetForeColor(RGB(0, 0, 0));
         };
         const SurfaceDesc layerDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN, lYPixel_, lXPixel_};
-        ddsBackground_ = dd_->CreateSurface(layerDesc);
+        // The layers are filled at once, the composite is composed where the view
+        // shows it before it is read: no pixel of them needs clearing first.
+        ddsBackground_ = dd_->CreateSurface(layerDesc, ddraw::Surface::Unset{});
         prepareLayer(*ddsBackground_);
 
         rcMap_ = Rect{0, 0, lXPixel_, lYPixel_};
@@ -367,11 +369,11 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         }
 
         if (bForeground_) {
-            ddsForeground_ = dd_->CreateSurface(layerDesc);
+            ddsForeground_ = dd_->CreateSurface(layerDesc, ddraw::Surface::Unset{});
             const Long key = RGB(InitBlue, InitGreen, InitRed);
             ddsForeground_->SetColorKey(ddraw::DDCKEY_SRCBLT, ddraw::ColorKey{key, key});
             prepareLayer(*ddsForeground_);
-            ddsComposite_ = dd_->CreateSurface(layerDesc);
+            ddsComposite_ = dd_->CreateSurface(layerDesc, ddraw::Surface::Unset{});
             uncomposed_.clear();
             computeInner();
             sizeView();
@@ -1539,7 +1541,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
                  QStringLiteral("would have been ") + num(key) + QStringLiteral(".")});
             return -1;
         }
-        rec.lPicture[(frame - 1) * kMaxLayers + (layer - 1)] = clng(values[i]);
+        rec.setPicture(frame, layer, clng(values[i]));
     }
     // Frames opened by separators past the last one that can be held.
     rec.lFrameCount = std::min<Long>(frame, kMaxFrames);
@@ -1549,7 +1551,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
         // Grown by 200 at a time, within the platform's memory (else out of memory,
         // before anything changes).
         const std::int64_t size = (std::int64_t{key} / 200 + 1) * 200;
-        vb::CheckBlock(size, sizeof(PictureCombination));
+        vb::CheckBlock(size, PictureCombination::kRecordBytes);
         combinations_.resize(static_cast<std::size_t>(size));
     }
     if (lLastCombinationKey_ == 0)
@@ -1558,7 +1560,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
         lFreeCombinationKeyCount_ -= 1;
     else
         lLastCombinationKey_ = key;
-    combinations_[key] = rec;
+    combinations_[key] = std::move(rec);
     return key;
 }
 

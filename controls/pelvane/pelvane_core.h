@@ -55,10 +55,22 @@ constexpr int kMaxFrames = 100;
 constexpr int kMaxLayers = 10;
 
 struct PictureCombination {
-    std::array<Long, kMaxFrames * kMaxLayers> lPicture{}; // [frame - 1][layer - 1]
+    // [frame - 1][layer - 1], as far as frames were given: the rest are 0.
+    std::vector<Long> lPicture;
     Long lTime = 0;
     Long lFrameCount = 0;
-    Long picture(int frame, int layer) const { return lPicture[(frame - 1) * kMaxLayers + (layer - 1)]; }
+    Long picture(int frame, int layer) const {
+        const std::size_t i = static_cast<std::size_t>((frame - 1) * kMaxLayers + (layer - 1));
+        return i < lPicture.size() ? lPicture[i] : 0;
+    }
+    void setPicture(int frame, int layer, Long key) {
+        const std::size_t i = static_cast<std::size_t>((frame - 1) * kMaxLayers + (layer - 1));
+        if (lPicture.size() <= i)
+            lPicture.resize(static_cast<std::size_t>(frame * kMaxLayers), 0);
+        lPicture[i] = key;
+    }
+    // What one record of the table stands for on the platform (all frames and layers).
+    static constexpr std::size_t kRecordBytes = sizeof(Long) * (kMaxFrames * kMaxLayers + 2);
 };
 
 // The embedded window hook (a Subclassing control): watches the host window.

@@ -150,6 +150,11 @@ Surface::Surface(int width, int height) : image_(newImage(width, height)) {
     markDirty(0, 0, width, height);
 }
 
+Surface::Surface(int width, int height, Unset)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
+    markDirty(0, 0, width, height);
+}
+
 Surface::Surface(const QImage& picture) : image_(picture) {
     markDirty(0, 0, picture.width(), picture.height());
 }
@@ -670,6 +675,18 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     checkSurfaceSize(desc.width, desc.height);
     auto s = std::make_shared<Surface>(desc.width, desc.height);
     if (s->image().isNull())
+        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
+    return s;
+}
+
+std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc, Surface::Unset) {
+    if ((desc.flags & DDSD_CAPS) && (desc.caps & DDSCAPS_PRIMARYSURFACE))
+        return CreateSurface(desc);
+    if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
+        fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
+    checkSurfaceSize(desc.width, desc.height);
+    auto s = std::make_shared<Surface>(desc.width, desc.height, Surface::Unset{});
+    if (s->constImage().isNull())
         fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
     return s;
 }

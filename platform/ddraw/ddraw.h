@@ -120,6 +120,10 @@ class PLATFORM_API Surface {
 public:
     // An off-screen surface of the given size.
     Surface(int width, int height);
+    // One whose pixels are left as the memory held them: for a caller that draws all
+    // of them before any is read.
+    struct Unset {};
+    Surface(int width, int height, Unset);
     // An off-screen surface holding a picture (shared until either side draws).
     explicit Surface(const QImage& picture);
     // The primary surface of a window.
@@ -205,6 +209,9 @@ class PLATFORM_API DirectDraw7 {
 public:
     void SetCooperativeLevel(SurfaceWidget* window, std::int32_t flags);
     std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc);
+    // An off-screen surface whose pixels are not cleared: the caller draws every one
+    // of them before any is read (a layer filled at once, a buffer composed into).
+    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc, Surface::Unset);
     // Loads a picture file into a surface of the described size; a picture of another
     // size is stretched to it. A width or height of 0 takes the file's own.
     std::shared_ptr<Surface> CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc);

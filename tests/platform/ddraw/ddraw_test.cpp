@@ -269,6 +269,10 @@ TEST_F(DDraw, SurfacesCollectWhatTheyTouched) {
     s->pixelRgb(1, 1);
     (void)s->constImage();
     EXPECT_TRUE(s->takeDirty().empty()) << "reading changes nothing";
+    auto unset = dd->CreateSurface(
+        SurfaceDesc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 20, 30}, Surface::Unset{});
+    EXPECT_EQ(unset->width(), 30);
+    EXPECT_EQ(unset->takeDirty(), (std::vector<Rect>{Rect{0, 0, 30, 20}})) << "all of it is new";
 }
 
 // Enlarging from a rectangle that reaches past the source: the destination where no

@@ -952,10 +952,7 @@ bool PelvaneCore::mayClearForeground(Long key) const {
     const std::uint32_t fgKey = static_cast<std::uint32_t>(ddsForeground_->GetColorKey().low) & 0xFFFFFFu;
     if (ddsForeground_->GetColorKey().high != ddsForeground_->GetColorKey().low)
         return true;
-    auto clears = [&](Long k) {
-        ddraw::Surface* pic = picture(k);
-        if (!pic)
-            return false;
+    auto scan = [&](ddraw::Surface* pic, Long k) {
         const bool keyed = pic->hasColorKey();
         const ddraw::ColorKey ck = pic->GetColorKey();
         if (keyed && ck.low != ck.high)
@@ -963,9 +960,10 @@ bool PelvaneCore::mayClearForeground(Long key) const {
         const std::uint32_t picKey = static_cast<std::uint32_t>(ck.low) & 0xFFFFFFu;
         const QImage& img = pic->constImage();
         const Rect r = rcPicture_[k];
-        for (int y = std::max(r.top, 0); y < std::min(r.bottom, img.height()); ++y) {
+        const int right = std::min(r.right, img.width()), bottom = std::min(r.bottom, img.height());
+        for (int y = std::max(r.top, 0); y < bottom; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-            for (int x = std::max(r.left, 0); x < std::min(r.right, img.width()); ++x) {
+            for (int x = std::max(r.left, 0); x < right; ++x) {
                 const std::uint32_t p = row[x] & 0xFFFFFFu;
                 if (p == fgKey && !(keyed && p == picKey))
                     return true;
@@ -973,15 +971,26 @@ bool PelvaneCore::mayClearForeground(Long key) const {
         }
         return false;
     };
+    // A picture is looked through once while its pixels stay as they are.
+    auto clears = [&](Long k) {
+        ddraw::Surface* pic = picture(k);
+        if (!pic)
+            return false;
+        if (static_cast<std::size_t>(k) >= clearsSeen_.size())
+            clearsSeen_.resize(static_cast<std::size_t>(k) + 1);
+        ClearsSeen& seen = clearsSeen_[static_cast<std::size_t>(k)];
+        if (seen.changes != pic->changes() || seen.fgKey != fgKey || seen.rect != rcPicture_[k])
+            seen = ClearsSeen{pic->changes(), fgKey, rcPicture_[k], scan(pic, k)};
+        return seen.clears;
+    };
     if (key <= lLastPictureKey_)
         return clears(key);
     const PictureCombination* c = combination(key);
     if (!c)
         return false;
-    for (int frame = 1; frame <= kMaxFrames; ++frame)
-        for (int layer = 1; layer <= kMaxLayers; ++layer)
-            if (const Long k = c->picture(frame, layer); k != 0 && clears(k))
-                return true;
+    for (const Long k : c->lPicture)
+        if (k != 0 && clears(k))
+            return true;
     return false;
 }
 

@@ -312,6 +312,13 @@ private:
             owed_->viewChanged = true;
     }
     bool mayClearForeground(Long key) const;
+    struct ClearsSeen {
+        std::uint64_t changes = 0;
+        std::uint32_t fgKey = 0;
+        ddraw::Rect rect;
+        bool clears = false;
+    };
+    mutable std::vector<ClearsSeen> clearsSeen_;
     // Brings the composite up to date within S (map pixels).
     void compose(const ddraw::Rect& S);
     void recreateView();

@@ -6,6 +6,7 @@
 #include "platform/vb/error.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPaintEvent>
@@ -146,6 +147,13 @@ void SurfaceWidget::resizeEvent(QResizeEvent* e) {
 
 // ---------------------------------------------------------------------- Surface
 
+namespace {
+std::uint64_t nextChange() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
+
 Surface::Surface(int width, int height) : image_(newImage(width, height)) {
     markDirty(0, 0, width, height);
 }
@@ -180,6 +188,7 @@ const QImage& Surface::constImage() {
 void Surface::markDirty(int l, int t, int r, int b) {
     if (window_)
         return; // the screen is nobody's source
+    changes_ = nextChange();
     const QImage& i = img();
     l = std::max(l, 0);
     t = std::max(t, 0);
@@ -234,6 +243,7 @@ void Surface::SetColorKey(std::int32_t flags, const ColorKey& key) {
         fail(ddErrInvalidParams, QStringLiteral("SetColorKey: only the source-blit key is supported"));
     key_ = key;
     hasKey_ = true;
+    changes_ = nextChange();
 }
 
 void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int32_t flags) {

@@ -140,6 +140,9 @@ public:
     // The parts changed since the last call (image coordinates; none when empty):
     // drawing and blitting into a surface collect the rectangles they touched.
     std::vector<Rect> takeDirty();
+    // Which state of which surface the pixels and the colour key are in: every
+    // change, and every new surface, takes a number no surface had before.
+    std::uint64_t changes() const { return changes_; }
     // Where (0, 0) of image() lies in the surface's coordinates (screen coordinates
     // for the primary surface).
     QPoint origin() const;
@@ -194,6 +197,7 @@ private:
 
     QImage image_;
     std::vector<Rect> dirty_;
+    std::uint64_t changes_ = 0;
     SurfaceWidget* window_ = nullptr;
     QImage empty_;
     bool hasKey_ = false;

@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -327,9 +328,12 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         ddsPrimary_->SetFillStyle(0);
         ddsPrimary_->SetDrawWidth(1);
         // A map generated again starts from a blank window, as a new one does: what
-        // the old map drew where the new one draws nothing would stay otherwise.
-        if (again && widget_)
-            widget_->rawBacking().fill(0xFF000000u);
+        // the old map drew where the new one draws nothing would stay otherwise. The
+        // blank is owed like a refresh, and spares what the first refresh covers.
+        if (again && widget_) {
+            widget_->rawBacking();
+            blankOwed_ = true;
+        }
 
         auto prepareLayer = [&](ddraw::Surface& s) {
             s.SetFillStyle(0);
@@ -619,6 +623,32 @@ void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
         else
             autoRefresh(lModus_ == 1 ? 1 : 2);
     }
+}
+
+// The window's backing made black, but for the inside the first refresh draws over
+// anyway.
+void PelvaneCore::blankBacking(const OwedRefresh* first) {
+    QImage& img = widget_->rawBacking();
+    QRect spared;
+    if (first && first->full && coversInner(cover(*first->full, first->geometry), first->geometry)) {
+        const ViewGeometry& g = first->geometry;
+        spared = QRect(QPoint(g.inner.left - g.origin.x(), g.inner.top - g.origin.y()),
+                       QPoint(g.inner.right - g.origin.x() - 1, g.inner.bottom - g.origin.y() - 1));
+    }
+    spared = spared.intersected(img.rect());
+    if (spared.isEmpty()) {
+        img.fill(0xFF000000u);
+        return;
+    }
+    QPainter p(&img);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect all = img.rect();
+    p.fillRect(QRect(all.left(), all.top(), all.width(), spared.top() - all.top()), Qt::black);
+    p.fillRect(QRect(all.left(), spared.bottom() + 1, all.width(), all.bottom() - spared.bottom()),
+               Qt::black);
+    p.fillRect(QRect(all.left(), spared.top(), spared.left() - all.left(), spared.height()), Qt::black);
+    p.fillRect(QRect(spared.right() + 1, spared.top(), all.right() - spared.right(), spared.height()),
+               Qt::black);
 }
 
 bool PelvaneCore::waitsForItsRefresh(Long lParam, bool fg, Long key) const {
@@ -913,12 +943,15 @@ void PelvaneCore::autoRefresh(Long lParam) {
 }
 
 void PelvaneCore::settle() {
-    if (!owed_)
+    if (!owed_ && !blankOwed_)
         return;
     std::vector<OwedRefresh> all;
     all.swap(earlier_);
-    all.push_back(*owed_);
+    if (owed_)
+        all.push_back(*owed_);
     owed_.reset();
+    const bool blank = blankOwed_;
+    blankOwed_ = false;
     if (!bGenerated_ || !ddsPrimary_)
         return;
     // The colours are those the refresh left when it was asked for, or set since.
@@ -934,6 +967,8 @@ void PelvaneCore::settle() {
                 w->holdSize(false);
         }
     } hold(widget_);
+    if (blank && widget_)
+        blankBacking(all.empty() ? nullptr : &all.front());
     for (const OwedRefresh& o : all) {
         if (o.full)
             refreshPixels(*o.full, o.geometry);

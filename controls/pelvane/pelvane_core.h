@@ -262,7 +262,7 @@ public:
         settle();
         immediateRefresh_ = on;
     }
-    bool refreshOwed() const { return owed_.has_value(); }
+    bool refreshOwed() const { return owed_.has_value() || blankOwed_; }
     // Carries out the refresh owed to the view, if any.
     void settle();
 
@@ -430,6 +430,9 @@ private:
         owed_.reset();
         earlier_.clear();
     }
+    // The blank of a map generated again, owed with the refreshes.
+    bool blankOwed_ = false;
+    void blankBacking(const OwedRefresh* first);
     bool immediateRefresh_ = false;
 };
 

@@ -272,10 +272,9 @@ private:
     void propertyChanged(const QString& name);
     void release();
     void computeInner();
-    // What a refresh draws where: computed (and the members it sets set) at the
-    // refresh, the drawing itself done then or later.
-    // What a refresh draws from besides the layers: taken when it is asked for, so
-    // that one drawn later looks as it would have then.
+    // What a refresh draws where, and from what besides the layers: computed (and
+    // the members it sets set) when it is asked for, so that one drawn later looks
+    // as it would have then.
     struct ViewGeometry {
         ddraw::Rect S, D, inner;
         QPoint origin;

@@ -101,9 +101,9 @@ public:
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    // A shown turn builds the planet screen anew at every move, thousands of times a
-    // round: memory it frees is kept for the next build rather than handed back to
-    // the system and taken again page by page.
+    // A program that builds a screen anew thousands of times a turn frees and takes
+    // the same large blocks again and again: what it frees is kept for the next
+    // build rather than handed back to the system and taken again page by page.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }

@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -206,7 +207,7 @@ PelvaneCore::PelvaneCore(QWidget* parent) {
 }
 
 PelvaneCore::~PelvaneCore() {
-    owed_.reset();
+    dropOwed();
     try {
         if (bGenerated_)
             release();
@@ -247,6 +248,7 @@ void PelvaneCore::release() {
     lGoes_ = 0;
     rgbColorKey_ = 0;
     ddsView_.reset();
+    viewDesc_ = SurfaceDesc{};
     ddsComposite_.reset();
     uncomposed_.clear();
     ddsForeground_.reset();
@@ -268,7 +270,6 @@ void PelvaneCore::release() {
 void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long hwParent, Long lMap,
                            bool bForeground, Long NavBarRed, Long NavBarGreen, Long NavBarBlue, Long RestRed,
                            Long RestGreen, Long RestBlue, Long InitRed, Long InitGreen, Long InitBlue) {
-    settle();
     if (lMap != 0 && (vb::Mod(lXPixel, lMap) != 0 || vb::Mod(lYPixel, lMap) != 0)) {
         msg(kGenerateTitle, {QStringLiteral("The size of the map forms an odd amount of map squares"),
                              QStringLiteral("of the single size stated for each square."),
@@ -291,8 +292,14 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         return;
 
     const bool again = bGenerated_;
-    if (bGenerated_)
+    if (bGenerated_) {
+        // The window is blanked below: nothing owed to it would be seen.
+        if (widget_)
+            dropOwed();
+        else
+            settle();
         release();
+    }
     try {
         lMap_ = lMap;
         bForeground_ = bForeground;
@@ -321,9 +328,12 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         ddsPrimary_->SetFillStyle(0);
         ddsPrimary_->SetDrawWidth(1);
         // A map generated again starts from a blank window, as a new one does: what
-        // the old map drew where the new one draws nothing would stay otherwise.
-        if (again && widget_)
-            widget_->rawBacking().fill(0xFF000000u);
+        // the old map drew where the new one draws nothing would stay otherwise. The
+        // blank is owed like a refresh, and spares what the first refresh covers.
+        if (again && widget_) {
+            widget_->rawBacking();
+            blankOwed_ = true;
+        }
 
         auto prepareLayer = [&](ddraw::Surface& s) {
             s.SetFillStyle(0);
@@ -334,7 +344,9 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
             s.SetForeColor(RGB(0, 0, 0));
         };
         const SurfaceDesc layerDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN, lYPixel_, lXPixel_};
-        ddsBackground_ = dd_->CreateSurface(layerDesc);
+        // The layers are filled at once, the composite is composed where the view
+        // shows it before it is read: no pixel of them needs clearing first.
+        ddsBackground_ = dd_->CreateSurface(layerDesc, ddraw::Surface::Unset{});
         prepareLayer(*ddsBackground_);
 
         rcMap_ = Rect{0, 0, lXPixel_, lYPixel_};
@@ -361,16 +373,14 @@ void PelvaneCore::Generate(Long lXPixel, Long lYPixel, Long lPictureNumber, Long
         }
 
         if (bForeground_) {
-            ddsForeground_ = dd_->CreateSurface(layerDesc);
+            ddsForeground_ = dd_->CreateSurface(layerDesc, ddraw::Surface::Unset{});
             const Long key = RGB(InitBlue, InitGreen, InitRed);
             ddsForeground_->SetColorKey(ddraw::DDCKEY_SRCBLT, ddraw::ColorKey{key, key});
             prepareLayer(*ddsForeground_);
-            ddsComposite_ = dd_->CreateSurface(layerDesc);
+            ddsComposite_ = dd_->CreateSurface(layerDesc, ddraw::Surface::Unset{});
             uncomposed_.clear();
             computeInner();
-            ddsView_ = dd_->CreateSurface(SurfaceDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN,
-                                                      rcInner_.bottom - rcInner_.top + 1,
-                                                      rcInner_.right - rcInner_.left + 1});
+            sizeView();
         }
 
         rcWindow_ = dx_->GetWindowRect(widget_);
@@ -419,7 +429,6 @@ void PelvaneCore::clampY() {
 }
 
 Long PelvaneCore::lPictureFileLoad(const QString& sFilename, Long& lX, Long& lY) {
-    settle();
     if (!bGenerated_) {
         msg(kLoadSig + QStringLiteral(":"),
             {QStringLiteral("lPictureFileLoad() was called, before Generate() was called."),
@@ -566,19 +575,29 @@ void PelvaneCore::compose(const Rect& S) {
 }
 
 void PelvaneCore::recreateView() {
-    ddsView_.reset();
     computeInner();
-    ddsView_ =
-        dd_->CreateSurface(SurfaceDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN, rcInner_.bottom - rcInner_.top + 1,
-                                       rcInner_.right - rcInner_.left + 1});
+    sizeView();
+}
+
+void PelvaneCore::sizeView() {
+    ddsView_.reset();
+    viewDesc_ = SurfaceDesc{7, ddraw::DDSCAPS_OFFSCREENPLAIN, rcInner_.bottom - rcInner_.top + 1,
+                            rcInner_.right - rcInner_.left + 1};
+    // A size no surface can have fails here, as making it at once would.
+    if (viewDesc_.width < 1 || viewDesc_.height < 1)
+        ddsView_ = dd_->CreateSurface(viewDesc_);
+}
+
+ddraw::Surface* PelvaneCore::viewSurface() {
+    if (!ddsView_ && dd_ && viewDesc_.width > 0)
+        ddsView_ = dd_->CreateSurface(viewDesc_);
+    return ddsView_.get();
 }
 
 void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
     const Long s = (pixel || lMap_ == 0) ? 1 : lMap_;
     ddraw::Surface* target = fg ? ddsForeground_.get() : ddsBackground_.get();
-    // A change no refresh follows, or one that may uncover what an owed overlay
-    // would keep, waits for the owed refresh.
-    if (owed_ && (!bRepaint_ || (fg && mayClearForeground(key))))
+    if (owed_ && !(bRepaint_ && waitsForItsRefresh(fg ? (lModus_ == 1 ? 1 : 2) : lModus_, fg, key)))
         settle();
     if (target) {
         const Long px = mulLong(x, s), py = mulLong(y, s);
@@ -604,6 +623,46 @@ void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
         else
             autoRefresh(lModus_ == 1 ? 1 : 2);
     }
+}
+
+// The window's backing made black, but for the inside the first refresh draws over
+// anyway.
+void PelvaneCore::blankBacking(const OwedRefresh* first) {
+    QImage& img = widget_->rawBacking();
+    QRect spared;
+    if (first && first->full && coversInner(cover(*first->full, first->geometry), first->geometry)) {
+        const ViewGeometry& g = first->geometry;
+        spared = QRect(QPoint(g.inner.left - g.origin.x(), g.inner.top - g.origin.y()),
+                       QPoint(g.inner.right - g.origin.x() - 1, g.inner.bottom - g.origin.y() - 1));
+    }
+    spared = spared.intersected(img.rect());
+    if (spared.isEmpty()) {
+        img.fill(0xFF000000u);
+        return;
+    }
+    QPainter p(&img);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect all = img.rect();
+    p.fillRect(QRect(all.left(), all.top(), all.width(), spared.top() - all.top()), Qt::black);
+    p.fillRect(QRect(all.left(), spared.bottom() + 1, all.width(), all.bottom() - spared.bottom()),
+               Qt::black);
+    p.fillRect(QRect(all.left(), spared.top(), spared.left() - all.left(), spared.height()), Qt::black);
+    p.fillRect(QRect(spared.right() + 1, spared.top(), all.right() - spared.right(), spared.height()),
+               Qt::black);
+}
+
+bool PelvaneCore::waitsForItsRefresh(Long lParam, bool fg, Long key) const {
+    if (!earlier_.empty() || owed_->viewChanged ||
+        (widget_ && dx_ && dx_->GetWindowRect(widget_) != owed_->window))
+        return false;
+    const Cover c = cover(lParam, owed_->geometry);
+    if (c != Cover::Overlay)
+        return !owed_->full || cover(*owed_->full, owed_->geometry) == c;
+    // Laid over a full refresh owed beneath, which shows the background as it will
+    // be; the foreground is laid over again, unless the change may clear a pixel of it.
+    if (!fg)
+        return !owed_->full;
+    return key >= 0 && !mayClearForeground(key);
 }
 
 Long PelvaneCore::storeRecord(int layer, const AnimationRecord& r) {
@@ -668,6 +727,15 @@ void PelvaneCore::Refresh(Long lParam) {
             {QStringLiteral("Refresh() was called, before Generate() was called."), kNotExecutedProcedure});
         return;
     }
+    // What a refresh of the whole view draws waits, like the refresh a change asks
+    // for, until the view is painted or read.
+    if (lParam == 0 || lParam == 1 || lParam == 2)
+        autoRefresh(lParam);
+    else
+        refreshNow(lParam);
+}
+
+void PelvaneCore::refreshNow(Long lParam) {
     settle();
     const ViewGeometry g = refreshGeometry();
     setRefreshColours();
@@ -698,7 +766,17 @@ PelvaneCore::ViewGeometry PelvaneCore::refreshGeometry() {
     Rect D = rcInner_;
     D.right -= lRestWidth_;
     D.bottom -= lRestHeight_;
-    ViewGeometry g{S, D, rcInner_, widget_ ? widget_->screenOrigin() : QPoint()};
+    ViewGeometry g;
+    g.S = S;
+    g.D = D;
+    g.inner = rcInner_;
+    g.origin = widget_ ? widget_->screenOrigin() : QPoint();
+    g.map = rcMap_;
+    g.fit = bFit_;
+    g.raster = bRaster_ && lMap_ != 0;
+    g.modus = lModus_;
+    g.restColour = lRGBRestColor_;
+    g.initColour = lRGBInitColor_;
     if (bRaster_ && lMap_ != 0) {
         g.rasterX =
             bFit_ ? clng(rcInner_.width() / (static_cast<double>(lXPixel_) / lMap_)) : clng(lMap_ * z / 100);
@@ -744,12 +822,13 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
         ddsPrimary_->Blt(D, ddsBackground_.get(), S, ddraw::DDBLT_WAIT);
     } else if (lParam == 2) {
         if (ddsForeground_) {
-            if (lModus_ == 2 && ddsView_) {
-                ddsView_->SetFillColor(lRGBInitColor_);
-                ddsView_->SetForeColor(lRGBInitColor_);
-                ddsView_->DrawBox(0, 0, V.right, V.bottom);
-                ddsView_->Blt(V, ddsForeground_.get(), S, keyed);
-                ddsPrimary_->BltFast(D.left, D.top, ddsView_.get(), V, ddraw::DDBLTFAST_WAIT);
+            if (g.modus == 2 && viewDesc_.width > 0) {
+                ddraw::Surface* view = viewSurface();
+                view->SetFillColor(g.initColour);
+                view->SetForeColor(g.initColour);
+                view->DrawBox(0, 0, V.right, V.bottom);
+                view->Blt(V, ddsForeground_.get(), S, keyed);
+                ddsPrimary_->BltFast(D.left, D.top, view, V, ddraw::DDBLTFAST_WAIT);
             } else {
                 ddsPrimary_->Blt(D, ddsForeground_.get(), S, keyed);
             }
@@ -766,16 +845,16 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
             ddsPrimary_->Blt(D, ddsBackground_.get(), S, ddraw::DDBLT_WAIT);
         }
     }
-    if (!bFit_) {
-        ddsPrimary_->SetFillColor(lRGBRestColor_);
-        ddsPrimary_->SetForeColor(lRGBRestColor_);
+    if (!g.fit) {
+        ddsPrimary_->SetFillColor(g.restColour);
+        ddsPrimary_->SetForeColor(g.restColour);
         if (restWidth > 1)
             ddsPrimary_->DrawBox(inner.right - restWidth, inner.top, inner.right, inner.bottom);
         if (restHeight > 1)
             ddsPrimary_->DrawBox(inner.left, inner.bottom - restHeight, inner.right - restWidth,
                                  inner.bottom);
     }
-    if (bRaster_ && lMap_ != 0) {
+    if (g.raster) {
         ddsPrimary_->SetForeColor(RGB(0, 0, 0));
         if (const Long d = g.rasterX; d >= 1) {
             const Long right = inner.right - restWidth, bottom = inner.bottom - restHeight;
@@ -791,26 +870,69 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
     }
 }
 
-bool PelvaneCore::overwritesView(Long lParam) const {
-    return lParam == 0 || lParam == 1 || (lParam == 2 && lModus_ == 2 && ddsForeground_ && ddsView_);
+PelvaneCore::Cover PelvaneCore::cover(Long lParam, const ViewGeometry& g) const {
+    if (lParam == 0 || lParam == 1)
+        return Cover::Map;
+    if (lParam == 2 && g.modus == 2 && ddsForeground_ && viewDesc_.width > 0)
+        return Cover::ViewBuffer;
+    return Cover::Overlay;
+}
+
+bool PelvaneCore::coversInner(Cover c, const ViewGeometry& g) const {
+    // What of S lies off the map is not drawn, nor what lies beyond the view buffer,
+    // nor a border strip of one pixel.
+    if (c == Cover::Overlay)
+        return false;
+    const Rect& S = g.S;
+    if (c == Cover::Map &&
+        (S.left < g.map.left || S.top < g.map.top || S.right > g.map.right || S.bottom > g.map.bottom))
+        return false;
+    if (c == Cover::ViewBuffer && (viewDesc_.width < g.D.width() || viewDesc_.height < g.D.height()))
+        return false;
+    const Long restWidth = g.inner.width() - g.D.width(), restHeight = g.inner.height() - g.D.height();
+    return g.fit ? g.D == g.inner : restWidth != 1 && restHeight != 1 && restWidth >= 0 && restHeight >= 0;
 }
 
 void PelvaneCore::autoRefresh(Long lParam) {
     if (!bGenerated_ || immediateRefresh_ || (widget_ && widget_->painting())) {
-        Refresh(lParam);
+        refreshNow(lParam);
         return;
     }
     const ViewGeometry g = refreshGeometry();
-    setRefreshColours();
+    const Cover c = cover(lParam, g);
+    if (owed_) {
+        const ViewGeometry& o = owed_->geometry;
+        // A refresh that draws every pixel the owed ones would hides them; one for the
+        // same view replaces the last when it draws the same pixels afresh, or lays
+        // the foreground over it again. Any other is drawn after them: it waits with
+        // them while the layers and the window stay as they are (a host setting the
+        // view's properties one by one asks for a refresh with each).
+        const auto within = [&](const OwedRefresh& e) {
+            return e.geometry.inner == g.inner && e.geometry.origin == g.origin;
+        };
+        const bool hides =
+            coversInner(c, g) && within(*owed_) && std::all_of(earlier_.begin(), earlier_.end(), within);
+        const bool replaces = o == g && (c == Cover::Overlay || !owed_->full || cover(*owed_->full, o) == c);
+        if (hides) {
+            dropOwed();
+        } else if (!replaces) {
+            if (earlier_.size() < kMaxEarlier && owed_->window == rcWindow_) {
+                earlier_.push_back(*owed_);
+                owed_.reset();
+            } else {
+                settle();
+            }
+        }
+    }
+    // The backing takes the window's size now, as drawing at once would.
     if (widget_)
         widget_->rawBacking();
-    // Another refresh for the same view replaces the one owed when it draws the
-    // whole view afresh, or lays the foreground over it again.
-    if (owed_ && !(owed_->geometry == g && (overwritesView(lParam) || lParam == 2)))
-        settle();
+    setRefreshColours();
     if (!owed_)
-        owed_ = OwedRefresh{std::nullopt, false, g};
-    if (overwritesView(lParam)) {
+        owed_ = OwedRefresh{std::nullopt, false, g, false, rcWindow_};
+    owed_->viewChanged = false;
+    owed_->window = rcWindow_;
+    if (c != Cover::Overlay) {
         owed_->full = lParam;
         owed_->overlay = false;
     } else if (lParam == 2) {
@@ -821,16 +943,40 @@ void PelvaneCore::autoRefresh(Long lParam) {
 }
 
 void PelvaneCore::settle() {
-    if (!owed_)
+    if (!owed_ && !blankOwed_)
         return;
-    const OwedRefresh o = *owed_;
+    std::vector<OwedRefresh> all;
+    all.swap(earlier_);
+    if (owed_)
+        all.push_back(*owed_);
     owed_.reset();
+    const bool blank = blankOwed_;
+    blankOwed_ = false;
     if (!bGenerated_ || !ddsPrimary_)
         return;
-    if (o.full)
-        refreshPixels(*o.full, o.geometry);
-    if (o.overlay)
-        refreshPixels(2, o.geometry);
+    // The colours are those the refresh left when it was asked for, or set since.
+    const Long fill = ddsPrimary_->GetFillColor(), fore = ddsPrimary_->GetForeColor();
+    struct Hold {
+        ddraw::SurfaceWidget* w;
+        explicit Hold(ddraw::SurfaceWidget* w) : w(w) {
+            if (w)
+                w->holdSize(true);
+        }
+        ~Hold() {
+            if (w)
+                w->holdSize(false);
+        }
+    } hold(widget_);
+    if (blank && widget_)
+        blankBacking(all.empty() ? nullptr : &all.front());
+    for (const OwedRefresh& o : all) {
+        if (o.full)
+            refreshPixels(*o.full, o.geometry);
+        if (o.overlay)
+            refreshPixels(2, o.geometry);
+    }
+    ddsPrimary_->SetFillColor(fill);
+    ddsPrimary_->SetForeColor(fore);
 }
 
 // True when drawing key onto the foreground may turn a pixel of it transparent:
@@ -841,10 +987,7 @@ bool PelvaneCore::mayClearForeground(Long key) const {
     const std::uint32_t fgKey = static_cast<std::uint32_t>(ddsForeground_->GetColorKey().low) & 0xFFFFFFu;
     if (ddsForeground_->GetColorKey().high != ddsForeground_->GetColorKey().low)
         return true;
-    auto clears = [&](Long k) {
-        ddraw::Surface* pic = picture(k);
-        if (!pic)
-            return false;
+    auto scan = [&](ddraw::Surface* pic, Long k) {
         const bool keyed = pic->hasColorKey();
         const ddraw::ColorKey ck = pic->GetColorKey();
         if (keyed && ck.low != ck.high)
@@ -852,9 +995,10 @@ bool PelvaneCore::mayClearForeground(Long key) const {
         const std::uint32_t picKey = static_cast<std::uint32_t>(ck.low) & 0xFFFFFFu;
         const QImage& img = pic->constImage();
         const Rect r = rcPicture_[k];
-        for (int y = std::max(r.top, 0); y < std::min(r.bottom, img.height()); ++y) {
+        const int right = std::min(r.right, img.width()), bottom = std::min(r.bottom, img.height());
+        for (int y = std::max(r.top, 0); y < bottom; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-            for (int x = std::max(r.left, 0); x < std::min(r.right, img.width()); ++x) {
+            for (int x = std::max(r.left, 0); x < right; ++x) {
                 const std::uint32_t p = row[x] & 0xFFFFFFu;
                 if (p == fgKey && !(keyed && p == picKey))
                     return true;
@@ -862,15 +1006,26 @@ bool PelvaneCore::mayClearForeground(Long key) const {
         }
         return false;
     };
+    // A picture is looked through once while its pixels stay as they are.
+    auto clears = [&](Long k) {
+        ddraw::Surface* pic = picture(k);
+        if (!pic)
+            return false;
+        if (static_cast<std::size_t>(k) >= clearsSeen_.size())
+            clearsSeen_.resize(static_cast<std::size_t>(k) + 1);
+        ClearsSeen& seen = clearsSeen_[static_cast<std::size_t>(k)];
+        if (seen.changes != pic->changes() || seen.fgKey != fgKey || seen.rect != rcPicture_[k])
+            seen = ClearsSeen{pic->changes(), fgKey, rcPicture_[k], scan(pic, k)};
+        return seen.clears;
+    };
     if (key <= lLastPictureKey_)
         return clears(key);
     const PictureCombination* c = combination(key);
     if (!c)
         return false;
-    for (int frame = 1; frame <= kMaxFrames; ++frame)
-        for (int layer = 1; layer <= kMaxLayers; ++layer)
-            if (const Long k = c->picture(frame, layer); k != 0 && clears(k))
-                return true;
+    for (const Long k : c->lPicture)
+        if (k != 0 && clears(k))
+            return true;
     return false;
 }
 
@@ -953,7 +1108,7 @@ void PelvaneCore::DrawLine(Long lX1, Long lY1, Long lX2, Long lY2, Long lKey) {
         return;
     }
     if (lKey == 1) {
-        if (!(bRepaint_ && lModus_ != 2))
+        if (owed_ && !(bRepaint_ && lModus_ != 2 && waitsForItsRefresh(lModus_, false, -1)))
             settle();
         ddsBackground_->DrawLine(lX1, lY1, lX2, lY2);
         if (bRepaint_ && lModus_ != 2)
@@ -961,7 +1116,7 @@ void PelvaneCore::DrawLine(Long lX1, Long lY1, Long lX2, Long lY2, Long lKey) {
     } else if (lKey == 2) {
         if (!ddsForeground_)
             return;
-        if (!(bRepaint_ && lModus_ != 1))
+        if (owed_ && !(bRepaint_ && lModus_ != 1 && waitsForItsRefresh(lModus_, true, -1)))
             settle();
         ddsForeground_->DrawLine(lX1, lY1, lX2, lY2);
         if (bRepaint_ && lModus_ != 1)
@@ -997,7 +1152,7 @@ void PelvaneCore::DrawText(Long lX, Long lY, const QString& sText, Long lKey) {
         return;
     }
     if (lKey == 1) {
-        if (!(bRepaint_ && lModus_ != 2))
+        if (owed_ && !(bRepaint_ && lModus_ != 2 && waitsForItsRefresh(lModus_, false, -1)))
             settle();
         ddsBackground_->DrawText(lX, lY, sText, false);
         if (bRepaint_ && lModus_ != 2)
@@ -1005,7 +1160,7 @@ void PelvaneCore::DrawText(Long lX, Long lY, const QString& sText, Long lKey) {
     } else if (lKey == 2) {
         if (!ddsForeground_)
             return;
-        if (!(bRepaint_ && lModus_ != 1))
+        if (owed_ && !(bRepaint_ && lModus_ != 1 && waitsForItsRefresh(lModus_, true, -1)))
             settle();
         ddsForeground_->DrawText(lX, lY, sText, false);
         if (bRepaint_ && lModus_ != 1)
@@ -1022,13 +1177,11 @@ QFont PelvaneCore::fnFont() {
 }
 
 void PelvaneCore::setFnFont(const QFont& f) {
-    settle();
     fnFont_ = f;
     propertyChanged(QStringLiteral("fnFont"));
 }
 
 void PelvaneCore::fnFontAssign(Long lKey) {
-    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(kFontAssignSig + QStringLiteral(":"),
@@ -1061,7 +1214,6 @@ void PelvaneCore::fnFontAssign(Long lKey) {
 }
 
 void PelvaneCore::SetDrawWidth(Long lWidth, Long lKey) {
-    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(kDrawWidthSig + QStringLiteral(":"),
@@ -1091,7 +1243,6 @@ void PelvaneCore::SetDrawWidth(Long lWidth, Long lKey) {
 }
 
 void PelvaneCore::SetForeColor(Long rgb, Long lKey) {
-    settle();
     const QString k = num(lKey);
     if (!bGenerated_) {
         msg(QStringLiteral("Error in Pelvane.SetForeColor:"),
@@ -1122,21 +1273,18 @@ void PelvaneCore::SetForeColor(Long rgb, Long lKey) {
 }
 
 void PelvaneCore::rgbTransparencyDirect(Long vRed, Long vGreen, Long vBlue) {
-    settle();
     rgbTransparency_ = RGB(vBlue, vGreen, vRed);
     rgbColorKey_ = rgbTransparency_;
     propertyChanged(QStringLiteral("rgbTransparency"));
 }
 
 void PelvaneCore::setRgbTransparency(Long v) {
-    settle();
     rgbTransparency_ = v;
     rgbColorKey_ = v;
     propertyChanged(QStringLiteral("rgbTransparency"));
 }
 
 void PelvaneCore::setBRepaint(bool v) {
-    settle();
     bRepaint_ = v;
     propertyChanged(QStringLiteral("bRepaint"));
     if (bGenerated_ && v)
@@ -1146,7 +1294,6 @@ void PelvaneCore::setBRepaint(bool v) {
 // ------------------------------------------------------------------ view properties
 
 void PelvaneCore::setLPosX(Long v) {
-    settle();
     if (v < 0) {
         msg(QStringLiteral("Error in Pelvane.lPosX [PropertyLet]"),
             {QStringLiteral("The top left corner of the output area must not be negative."),
@@ -1154,6 +1301,7 @@ void PelvaneCore::setLPosX(Long v) {
         return;
     }
     lOffsetX_ = -v;
+    viewChanged();
     propertyChanged(QStringLiteral("lPosX"));
     if (bGenerated_) {
         clampX();
@@ -1163,7 +1311,6 @@ void PelvaneCore::setLPosX(Long v) {
 }
 
 void PelvaneCore::setLPosY(Long v) {
-    settle();
     if (v < 0) {
         msg(QStringLiteral("Error in Pelvane.lPosY [PropertyLet]"),
             {QStringLiteral("The top left corner of the output area must not be negative."),
@@ -1171,6 +1318,7 @@ void PelvaneCore::setLPosY(Long v) {
         return;
     }
     lOffsetY_ = -v;
+    viewChanged();
     propertyChanged(QStringLiteral("lPosY"));
     if (bGenerated_) {
         clampY();
@@ -1180,7 +1328,6 @@ void PelvaneCore::setLPosY(Long v) {
 }
 
 void PelvaneCore::setLSizePerCent(Long v) {
-    settle();
     if (v < 1 || v > 10000) {
         msg(QStringLiteral("Error in Pelvane.lSizePerCent[PropertyLet]:"),
             {QStringLiteral("The value of lSizePerCent of ") + num(v) +
@@ -1188,14 +1335,15 @@ void PelvaneCore::setLSizePerCent(Long v) {
         return;
     }
     lSizePerCent_ = v;
+    viewChanged();
     propertyChanged(QStringLiteral("lSizePerCent"));
     lScaledWidth_ = scaled(lXPixel_);
     lScaledHeight_ = scaled(lYPixel_);
 }
 
 void PelvaneCore::setBFit(bool v) {
-    settle();
     bFit_ = v;
+    viewChanged();
     propertyChanged(QStringLiteral("bFit"));
     if (bGenerated_)
         Refresh(lModus_);
@@ -1228,13 +1376,13 @@ void PelvaneCore::setLModus(Long v) {
         return;
     }
     lModus_ = v;
+    viewChanged();
     propertyChanged(QStringLiteral("lModus"));
     if (userMode_)
         Refresh(lModus_);
 }
 
 void PelvaneCore::setBRaster(bool v) {
-    settle();
     if (v && bGenerated_ && lMap_ == 0) {
         msg(QStringLiteral("Error in:Public Property Let bRaster(ByVal vData As Boolean)"),
             {QStringLiteral("A raster should be displayed, though the raster distance is unknown."),
@@ -1243,13 +1391,13 @@ void PelvaneCore::setBRaster(bool v) {
         return;
     }
     bRaster_ = v;
+    viewChanged();
     propertyChanged(QStringLiteral("bRaster"));
     if (bGenerated_)
         Refresh(lModus_);
 }
 
 void PelvaneCore::setLInterval(Long v) {
-    settle();
     if (v < 0) {
         msg(QStringLiteral("Error in Public Property Let lInterval(ByVal vData As Long)"),
             {QStringLiteral("lInterval cannot be a negative value."),
@@ -1268,7 +1416,6 @@ void PelvaneCore::setLInterval(Long v) {
 }
 
 void PelvaneCore::setLSpeed(Long v) {
-    settle();
     if (v < 1 || v > 300) {
         msg(QStringLiteral("Error in Pelvane.lSpeed [PropertyLet]"),
             {QStringLiteral("The scrolling speed lies beyond the valid area from 1 to 300.")});
@@ -1279,7 +1426,6 @@ void PelvaneCore::setLSpeed(Long v) {
 }
 
 void PelvaneCore::setBSimultaneousGo(bool v) {
-    settle();
     bSimultaneousGo_ = v;
     propertyChanged(QStringLiteral("bSimultaneousGo"));
 }
@@ -1318,7 +1464,7 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
         X2 = mulLong(X2, lMap_);
         Y2 = mulLong(Y2, lMap_);
     }
-    if (!(bRepaint_ && lModus_ != PVKBackground))
+    if (owed_ && !(bRepaint_ && lModus_ != PVKBackground && waitsForItsRefresh(lModus_, true, -1)))
         settle();
     ddraw::Surface& fg = *ddsForeground_;
     const Long fore = fg.GetForeColor(), width = fg.GetDrawWidth();
@@ -1337,7 +1483,6 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
 // ------------------------------------------------------------------ combinations
 
 Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData) {
-    settle();
     if (!bGenerated_) {
         msg(kComposeTitle, {QStringLiteral("lPictureCompose() was called, before Generate() was called."),
                             kNotExecutedMethod});
@@ -1440,7 +1585,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
                  QStringLiteral("would have been ") + num(key) + QStringLiteral(".")});
             return -1;
         }
-        rec.lPicture[(frame - 1) * kMaxLayers + (layer - 1)] = clng(values[i]);
+        rec.setPicture(frame, layer, clng(values[i]));
     }
     // Frames opened by separators past the last one that can be held.
     rec.lFrameCount = std::min<Long>(frame, kMaxFrames);
@@ -1450,7 +1595,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
         // Grown by 200 at a time, within the platform's memory (else out of memory,
         // before anything changes).
         const std::int64_t size = (std::int64_t{key} / 200 + 1) * 200;
-        vb::CheckBlock(size, sizeof(PictureCombination));
+        vb::CheckBlock(size, PictureCombination::kRecordBytes);
         combinations_.resize(static_cast<std::size_t>(size));
     }
     if (lLastCombinationKey_ == 0)
@@ -1459,7 +1604,7 @@ Long PelvaneCore::lPictureCompose(Long lTime, const std::vector<QVariant>& vData
         lFreeCombinationKeyCount_ -= 1;
     else
         lLastCombinationKey_ = key;
-    combinations_[key] = rec;
+    combinations_[key] = std::move(rec);
     return key;
 }
 

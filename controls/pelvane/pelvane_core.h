@@ -55,10 +55,22 @@ constexpr int kMaxFrames = 100;
 constexpr int kMaxLayers = 10;
 
 struct PictureCombination {
-    std::array<Long, kMaxFrames * kMaxLayers> lPicture{}; // [frame - 1][layer - 1]
+    // [frame - 1][layer - 1], as far as frames were given: the rest are 0.
+    std::vector<Long> lPicture;
     Long lTime = 0;
     Long lFrameCount = 0;
-    Long picture(int frame, int layer) const { return lPicture[(frame - 1) * kMaxLayers + (layer - 1)]; }
+    Long picture(int frame, int layer) const {
+        const std::size_t i = static_cast<std::size_t>((frame - 1) * kMaxLayers + (layer - 1));
+        return i < lPicture.size() ? lPicture[i] : 0;
+    }
+    void setPicture(int frame, int layer, Long key) {
+        const std::size_t i = static_cast<std::size_t>((frame - 1) * kMaxLayers + (layer - 1));
+        if (lPicture.size() <= i)
+            lPicture.resize(static_cast<std::size_t>(frame * kMaxLayers), 0);
+        lPicture[i] = key;
+    }
+    // What one record of the table stands for on the platform (all frames and layers).
+    static constexpr std::size_t kRecordBytes = sizeof(Long) * (kMaxFrames * kMaxLayers + 2);
 };
 
 // The embedded window hook (a Subclassing control): watches the host window.
@@ -239,7 +251,7 @@ public:
     }
     ddraw::Surface* view() {
         settle();
-        return ddsView_.get();
+        return viewSurface();
     }
     ddraw::Surface* picture(Long key) const;
     ddraw::Rect pictureRect(Long key) const;
@@ -250,7 +262,7 @@ public:
         settle();
         immediateRefresh_ = on;
     }
-    bool refreshOwed() const { return owed_.has_value(); }
+    bool refreshOwed() const { return owed_.has_value() || blankOwed_; }
     // Carries out the refresh owed to the view, if any.
     void settle();
 
@@ -260,26 +272,59 @@ private:
     void propertyChanged(const QString& name);
     void release();
     void computeInner();
-    // What a refresh draws where: computed (and the members it sets set) at the
-    // refresh, the drawing itself done then or later.
+    // What a refresh draws where, and from what besides the layers: computed (and
+    // the members it sets set) when it is asked for, so that one drawn later looks
+    // as it would have then.
     struct ViewGeometry {
         ddraw::Rect S, D, inner;
         QPoint origin;
         // The raster's spacing across and down, and its first line's offset.
         Long rasterX = 0, rasterY = 0, rasterLeft = 0, rasterTop = 0;
+        ddraw::Rect map;
+        bool fit = false, raster = false;
+        Long modus = 0, restColour = 0, initColour = 0;
         bool operator==(const ViewGeometry&) const = default;
     };
     ViewGeometry refreshGeometry();
     void setRefreshColours();
     void refreshPixels(Long lParam, ViewGeometry g);
+    // Refresh at once, whatever is owed drawn first.
+    void refreshNow(Long lParam);
     // A refresh a change asks for while bRepaint is on: owed until the view is read,
     // painted or changed otherwise, and then drawn as it would have been at once.
     void autoRefresh(Long lParam);
-    bool overwritesView(Long lParam) const;
+    // Which pixels a refresh draws over what the view showed: none (it lays the
+    // foreground over it), those of D the map reaches (background or composite), or
+    // those of D the view buffer reaches (the foreground alone through the buffer).
+    enum class Cover { Overlay, Map, ViewBuffer };
+    Cover cover(Long lParam, const ViewGeometry& g) const;
+    // Whether such a refresh draws every pixel inside the border.
+    bool coversInner(Cover c, const ViewGeometry& g) const;
+    // Whether a change to a layer may wait for the refresh lParam it asks for: that
+    // refresh must replace the owed one, drawing the same pixels from the layers as
+    // they will be, or lay the foreground over it again without uncovering what
+    // the owed one would have kept. A key below 0: a change that may clear pixels.
+    bool waitsForItsRefresh(Long lParam, bool fg, Long key) const;
+    // A property the view's geometry is taken from has changed.
+    void viewChanged() {
+        if (owed_)
+            owed_->viewChanged = true;
+    }
     bool mayClearForeground(Long key) const;
+    struct ClearsSeen {
+        std::uint64_t changes = 0;
+        std::uint32_t fgKey = 0;
+        ddraw::Rect rect;
+        bool clears = false;
+    };
+    mutable std::vector<ClearsSeen> clearsSeen_;
     // Brings the composite up to date within S (map pixels).
     void compose(const ddraw::Rect& S);
     void recreateView();
+    // The view's buffer is made when first drawn on: a host that generates its map
+    // for every move seldom uses it.
+    void sizeView();
+    ddraw::Surface* viewSurface();
     bool realDefined(Long key) const;
     bool combinationDefined(Long key) const;
     // Size of a real picture or of a combination's first picture.
@@ -329,6 +374,7 @@ private:
     std::shared_ptr<ddraw::DirectX7> dx_;
     std::shared_ptr<ddraw::DirectDraw7> dd_;
     std::shared_ptr<ddraw::Surface> ddsPrimary_, ddsBackground_, ddsForeground_, ddsView_;
+    ddraw::SurfaceDesc viewDesc_{};
     // Both layers composed, kept up to date where the layers changed: what the view
     // shows of background and foreground together.
     std::shared_ptr<ddraw::Surface> ddsComposite_;
@@ -369,8 +415,23 @@ private:
         std::optional<Long> full;
         bool overlay = false;
         ViewGeometry geometry;
+        // The view was changed since without a refresh: a change to the layers can
+        // no longer wait for the refresh it asks for to replace this one.
+        bool viewChanged = false;
+        // The window where it was asked for: a host may move or resize it unheard.
+        ddraw::Rect window;
     };
     std::optional<OwedRefresh> owed_;
+    // Refreshes owed before the last one, drawn first.
+    std::vector<OwedRefresh> earlier_;
+    static constexpr std::size_t kMaxEarlier = 4;
+    void dropOwed() {
+        owed_.reset();
+        earlier_.clear();
+    }
+    // The blank of a map generated again, owed with the refreshes.
+    bool blankOwed_ = false;
+    void blankBacking(const OwedRefresh* first);
     bool immediateRefresh_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include "platform/vb/array.h"
 #include "platform/vb/error.h"
 
+#include <QElapsedTimer>
+#include <atomic>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPaintEvent>
@@ -104,6 +106,8 @@ QPoint SurfaceWidget::screenOrigin() const {
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
+    // What is owed was asked for at the size the backing has still.
+    settleBacking();
     fitBacking();
     painting_ = true;
     paintBacking();
@@ -123,6 +127,8 @@ QImage& SurfaceWidget::rawBacking() {
 }
 
 void SurfaceWidget::fitBacking() {
+    if (held_)
+        return;
     const QSize s = size();
     if (s.width() > 0 && s.height() > 0 && s != backing_.size()) {
         QImage img = newImage(s.width(), s.height());
@@ -134,13 +140,26 @@ void SurfaceWidget::fitBacking() {
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* e) {
+    settleBacking();
     fitBacking();
     QWidget::resizeEvent(e);
 }
 
 // ---------------------------------------------------------------------- Surface
 
+namespace {
+std::uint64_t nextChange() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
+
 Surface::Surface(int width, int height) : image_(newImage(width, height)) {
+    markDirty(0, 0, width, height);
+}
+
+Surface::Surface(int width, int height, Unset)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
     markDirty(0, 0, width, height);
 }
 
@@ -169,6 +188,7 @@ const QImage& Surface::constImage() {
 void Surface::markDirty(int l, int t, int r, int b) {
     if (window_)
         return; // the screen is nobody's source
+    changes_ = nextChange();
     const QImage& i = img();
     l = std::max(l, 0);
     t = std::max(t, 0);
@@ -223,6 +243,7 @@ void Surface::SetColorKey(std::int32_t flags, const ColorKey& key) {
         fail(ddErrInvalidParams, QStringLiteral("SetColorKey: only the source-blit key is supported"));
     key_ = key;
     hasKey_ = true;
+    changes_ = nextChange();
 }
 
 void Surface::Blt(const Rect& dest, Surface* src, const Rect& srcRect, std::int32_t flags) {
@@ -302,8 +323,9 @@ void Surface::blt(const Box& dest, Surface* src, const Box& srcRect, std::int32_
         if (sy < 0)
             continue;
         auto* d = reinterpret_cast<std::uint32_t*>(dImg.scanLine(static_cast<int>(dy0 + y))) + dx0 + cx0;
-        if (!key.on && sy == lastSy && lastRow) {
-            // The same source row again (enlarging): copy the row just made.
+        if (!key.on && xsInside && sy == lastSy && lastRow) {
+            // The same source row again (enlarging): copy the row just made. Only a
+            // row made whole: where the source ends, a row keeps what it held.
             std::memcpy(d, lastRow, static_cast<std::size_t>(n) * 4);
             continue;
         }
@@ -667,24 +689,45 @@ std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     return s;
 }
 
+std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc, Surface::Unset) {
+    if ((desc.flags & DDSD_CAPS) && (desc.caps & DDSCAPS_PRIMARYSURFACE))
+        return CreateSurface(desc);
+    if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
+        fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
+    checkSurfaceSize(desc.width, desc.height);
+    auto s = std::make_shared<Surface>(desc.width, desc.height, Surface::Unset{});
+    if (s->constImage().isNull())
+        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
+    return s;
+}
+
 namespace {
 
 // The pictures read so far, as surfaces hold them. A screen that is built again and
 // again (the planet screen at every location of the computer's turn) loads the same
-// files each time; a file is read again only when it changed on disk.
+// files each time, some hundred of them a build: a file is read again only when it
+// changed on disk, and looked at on disk at most once a second.
 struct DecodedPicture {
     files::FileStamp stamp;
     QImage image;
+    QElapsedTimer looked;
 };
 
 QImage readPicture(const QString& native, const QString& path) {
     static std::unordered_map<QString, DecodedPicture> pictures;
-    const auto stamp = files::FileStamp::of(native);
-    if (!stamp)
-        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
     auto it = pictures.find(native);
-    if (it != pictures.end() && it->second.stamp == *stamp)
+    if (it != pictures.end() && it->second.looked.isValid() && it->second.looked.elapsed() < 1000)
         return it->second.image;
+    const auto stamp = files::FileStamp::of(native);
+    if (!stamp) {
+        if (it != pictures.end())
+            pictures.erase(it);
+        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
+    }
+    if (it != pictures.end() && it->second.stamp == *stamp) {
+        it->second.looked.start();
+        return it->second.image;
+    }
     QImageReader reader(native);
     QImage pic = reader.read();
     if (pic.isNull()) {
@@ -692,7 +735,9 @@ QImage readPicture(const QString& native, const QString& path) {
         fail(ddErrInvalidPicture, QStringLiteral("CreateSurfaceFromFile: not a picture: ") + path);
     }
     pic = pic.convertToFormat(QImage::Format_RGB32);
-    pictures[native] = DecodedPicture{*stamp, pic};
+    DecodedPicture& entry = pictures[native];
+    entry = DecodedPicture{*stamp, pic, {}};
+    entry.looked.start();
     return pic;
 }
 

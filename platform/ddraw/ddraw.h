@@ -95,6 +95,9 @@ public:
     QPoint screenOrigin() const;
     // True while paintEvent runs: drawing then asks for no further repaint.
     bool painting() const { return painting_; }
+    // While held, the backing image keeps its size: drawing owed from before the
+    // widget was resized lands as it would have then.
+    void holdSize(bool on) { held_ = on; }
 
 protected:
     // Called by paintEvent before the backing image is copied to the screen: the
@@ -110,12 +113,17 @@ private:
     void fitBacking();
     QImage backing_;
     bool painting_ = false;
+    bool held_ = false;
 };
 
 class PLATFORM_API Surface {
 public:
     // An off-screen surface of the given size.
     Surface(int width, int height);
+    // One whose pixels are left as the memory held them: for a caller that draws all
+    // of them before any is read.
+    struct Unset {};
+    Surface(int width, int height, Unset);
     // An off-screen surface holding a picture (shared until either side draws).
     explicit Surface(const QImage& picture);
     // The primary surface of a window.
@@ -132,6 +140,9 @@ public:
     // The parts changed since the last call (image coordinates; none when empty):
     // drawing and blitting into a surface collect the rectangles they touched.
     std::vector<Rect> takeDirty();
+    // Which state of which surface the pixels and the colour key are in: every
+    // change, and every new surface, takes a number no surface had before.
+    std::uint64_t changes() const { return changes_; }
     // Where (0, 0) of image() lies in the surface's coordinates (screen coordinates
     // for the primary surface).
     QPoint origin() const;
@@ -186,6 +197,7 @@ private:
 
     QImage image_;
     std::vector<Rect> dirty_;
+    std::uint64_t changes_ = 0;
     SurfaceWidget* window_ = nullptr;
     QImage empty_;
     bool hasKey_ = false;
@@ -201,6 +213,9 @@ class PLATFORM_API DirectDraw7 {
 public:
     void SetCooperativeLevel(SurfaceWidget* window, std::int32_t flags);
     std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc);
+    // An off-screen surface whose pixels are not cleared: the caller draws every one
+    // of them before any is read (a layer filled at once, a buffer composed into).
+    std::shared_ptr<Surface> CreateSurface(const SurfaceDesc& desc, Surface::Unset);
     // Loads a picture file into a surface of the described size; a picture of another
     // size is stretched to it. A width or height of 0 takes the file's own.
     std::shared_ptr<Surface> CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc);

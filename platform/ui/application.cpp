@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <malloc.h>
 #include <vector>
 
 namespace ui {
@@ -99,7 +100,13 @@ public:
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // A program that builds a screen anew thousands of times a turn frees and takes
+    // the same large blocks again and again: what it frees is kept for the next
+    // build rather than handed back to the system and taken again page by page.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
 
 Application::~Application() {
     // Whatever still waits goes with the application.

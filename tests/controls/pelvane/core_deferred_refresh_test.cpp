@@ -85,29 +85,35 @@ protected:
         // A transparency other than the layers' own key: pictures may then carry pixels
         // that clear the foreground where they land.
         m.apply([](pelvane::PelvaneCore& c) { c.setRgbTransparency(RGB(255, 0, 255)); });
-        m.apply([](pelvane::PelvaneCore& c) { c.Generate(320, 256, 10, 4711, 32, true); });
         const QString pics[] = {
             makePicture(dir, "red.bmp", 32, 32, kRed, kGreen, 8),
             makePicture(dir, "hole.bmp", 32, 32, kBlue, kInit, 10),
             makePicture(dir, "keyed.bmp", 32, 32, RGB(255, 0, 255), RGB(10, 20, 30), 12),
         };
         std::vector<Long> keys;
-        for (const QString& p : pics) {
-            Long k = 0;
-            m.apply([&](pelvane::PelvaneCore& c) { k = c.lPictureFileLoad(p); });
-            keys.push_back(k);
-        }
-        Long combi = 0;
-        m.apply([&](pelvane::PelvaneCore& c) {
-            combi = c.lPictureCompose(2, {keys[0], -9, keys[1], keys[2]});
-        });
-        keys.push_back(combi);
+        // A map generated again (as a host that builds its screen anew does) takes
+        // its pictures again; they get the same keys.
+        auto generate = [&](Long width, Long height) {
+            m.apply([&](pelvane::PelvaneCore& c) { c.Generate(width, height, 10, 4711, 32, true); });
+            keys.clear();
+            for (const QString& p : pics) {
+                Long k = 0;
+                m.apply([&](pelvane::PelvaneCore& c) { k = c.lPictureFileLoad(p); });
+                keys.push_back(k);
+            }
+            Long combi = 0;
+            m.apply([&](pelvane::PelvaneCore& c) {
+                combi = c.lPictureCompose(2, {keys[0], -9, keys[1], keys[2]});
+            });
+            keys.push_back(combi);
+        };
+        generate(320, 256);
 
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return static_cast<Long>(rng() % static_cast<unsigned>(n)); };
         int owedSeen = 0;
         for (int step = 0; step < steps; ++step) {
-            const Long op = pick(40), a = pick(10), b = pick(8), k = keys[static_cast<std::size_t>(pick(4))];
+            const Long op = pick(41), a = pick(10), b = pick(8), k = keys[static_cast<std::size_t>(pick(4))];
             const Long c2 = pick(10), d2 = pick(8);
             const bool fg = pick(3) != 0;
             if (op < 14) {
@@ -165,6 +171,11 @@ protected:
                 m.apply([&](pelvane::PelvaneCore& c) {
                     (fg ? c.foreground() : c.background())->DrawLine(a * 30, 0, c2 * 30, 250);
                 });
+            } else if (op == 40) {
+                if (a < 7)
+                    generate(320, 256);
+                else
+                    generate(384, 224);
             } else {
                 expectSameFaces(m, "read", step);
             }
@@ -179,7 +190,7 @@ protected:
 };
 
 TEST_F(DeferredRefresh, EveryReadPaintAndStateMatchesImmediateRefreshes) {
-    for (unsigned seed : {1u, 2u, 3u, 17u, 4711u}) {
+    for (unsigned seed : {1u, 2u, 3u, 5u, 16u, 17u, 39u, 122u, 4711u}) {
         SCOPED_TRACE(seed);
         const std::size_t boxes = rec.boxes.size();
         play(seed, 600);

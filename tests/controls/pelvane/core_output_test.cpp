@@ -325,6 +325,62 @@ TEST_F(Output, AMapGeneratedAgainStartsFromABlankFace) {
     EXPECT_EQ(core->widget()->backing(), fresh);
 }
 
+// A map generated again at its size draws on the old map's layers: nothing of the
+// old map nor of its pens may show. Compared with a new control given the same calls,
+// in each way of showing the map.
+TEST_F(Output, AMapGeneratedAgainShowsWhatANewMapWould) {
+    place(300, 220);
+    const QString red = makePicture(dir, "red.bmp", 32, 32, kRed, kGreen, 8);
+    const QString hole = makePicture(dir, "hole.bmp", 32, 32, kBlue, kInit, 10);
+    auto drawOld = [&](PelvaneCore& c) {
+        const Long r = c.lPictureFileLoad(red), h = c.lPictureFileLoad(hole);
+        for (Long i = 0; i < 10; ++i) {
+            c.Blit(i, i % 7, r, i % 2 == 0);
+            c.Blit(9 - i, i % 5, h, true);
+        }
+        c.SetForeColor(kBlue, 0);
+        c.SetDrawWidth(5, 0);
+        c.DrawLine(0, 0, 319, 255, 1);
+        c.DrawLine(0, 255, 319, 0, 2);
+    };
+    auto drawNew = [&](PelvaneCore& c) {
+        const Long h = c.lPictureFileLoad(hole);
+        c.Blit(2, 3, h, true);
+        c.Blit(4, 1, h, false);
+        // The pens are those of new layers.
+        c.DrawLine(10, 200, 300, 20, 1);
+        c.DrawLine(10, 20, 300, 200, 2);
+    };
+    struct Look {
+        Long modus, zoom;
+        bool fit, raster;
+    };
+    for (const Look& look : {Look{0, 100, false, false}, Look{0, 50, false, true}, Look{1, 130, false, false},
+                             Look{2, 100, false, false}, Look{0, 100, true, true}}) {
+        SCOPED_TRACE(look.modus * 1000 + look.zoom);
+        PelvaneCore again(host.get()), fresh(host.get());
+        for (PelvaneCore* c : {&again, &fresh}) {
+            c->InitProperties();
+            c->widget()->setGeometry(core->widget()->geometry());
+        }
+        again.Generate(320, 256, 10, 4711, 32, true);
+        drawOld(again);
+        again.Generate(320, 256, 10, 4711, 32, true);
+        fresh.Generate(320, 256, 10, 4711, 32, true);
+        for (PelvaneCore* c : {&again, &fresh}) {
+            drawNew(*c);
+            c->setLModus(look.modus);
+            c->setLSizePerCent(look.zoom);
+            c->setBRaster(look.raster);
+            c->setBFit(look.fit);
+            c->Refresh(look.modus);
+        }
+        EXPECT_EQ(again.widget()->backing(), fresh.widget()->backing());
+        EXPECT_EQ(again.background()->constImage(), fresh.background()->constImage());
+        EXPECT_EQ(again.foreground()->constImage(), fresh.foreground()->constImage());
+    }
+}
+
 TEST_F(Output, FittedRefreshStretchesTheWholeMap) {
     place(400, 300);
     generate(200, 150, 0);

@@ -269,4 +269,27 @@ TEST_F(DDraw, SurfacesCollectWhatTheyTouched) {
     s->pixelRgb(1, 1);
     (void)s->constImage();
     EXPECT_TRUE(s->takeDirty().empty()) << "reading changes nothing";
+    auto unset = dd->CreateSurface(
+        SurfaceDesc{DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, DDSCAPS_OFFSCREENPLAIN, 20, 30}, Surface::Unset{});
+    EXPECT_EQ(unset->width(), 30);
+    EXPECT_EQ(unset->takeDirty(), (std::vector<Rect>{Rect{0, 0, 30, 20}})) << "all of it is new";
+}
+
+// Enlarging from a rectangle that reaches past the source: the destination where no
+// source pixel falls keeps what it held, row by row.
+TEST_F(DDraw, StretchPastTheSourceLeavesTheRestAsItWas) {
+    auto src = offscreen(*dd, 4, 4);
+    fill(*src, RGB(90, 90, 90));
+    auto dst = offscreen(*dd, 16, 8);
+    for (int y = 0; y < 8; ++y) {
+        dst->SetFillColor(RGB(0, 30 * y, 0));
+        dst->SetForeColor(RGB(0, 30 * y, 0));
+        dst->DrawBox(0, y, 16, y + 1);
+    }
+    dst->Blt(Rect{0, 0, 16, 8}, src.get(), Rect{-4, 0, 4, 4}, DDBLT_WAIT);
+    for (int y = 0; y < 8; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(dst->pixelRgb(3, y), RGB(0, 30 * y, 0));
+        EXPECT_EQ(dst->pixelRgb(12, y), RGB(90, 90, 90));
+    }
 }

@@ -597,7 +597,11 @@ ddraw::Surface* PelvaneCore::viewSurface() {
 void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
     const Long s = (pixel || lMap_ == 0) ? 1 : lMap_;
     ddraw::Surface* target = fg ? ddsForeground_.get() : ddsBackground_.get();
-    if (owed_ && !(bRepaint_ && waitsForItsRefresh(fg ? (lModus_ == 1 ? 1 : 2) : lModus_, fg, key)))
+    // A picture asks for the view in the mode shown, or for the foreground laid over it.
+    std::optional<Long> asks;
+    if (bRepaint_)
+        asks = fg ? (lModus_ == 1 ? 1 : 2) : lModus_;
+    if (owed_ && !(asks && waitsForItsRefresh(*asks, fg, key)))
         settle();
     if (target) {
         const Long px = mulLong(x, s), py = mulLong(y, s);
@@ -617,12 +621,25 @@ void PelvaneCore::draw(Long x, Long y, Long key, bool fg, bool pixel) {
             }
         }
     }
-    if (bRepaint_) {
-        if (!fg)
-            autoRefresh(lModus_);
-        else
-            autoRefresh(lModus_ == 1 ? 1 : 2);
-    }
+    if (asks)
+        autoRefresh(*asks);
+}
+
+// A line, text or delete on a layer asks for the view in the mode shown, or for
+// nothing when that mode does not show the layer.
+std::optional<Long> PelvaneCore::refreshShowing(bool fg) const {
+    if (!bRepaint_ || lModus_ == (fg ? PVKBackground : PVKForeground))
+        return std::nullopt;
+    return lModus_;
+}
+
+void PelvaneCore::changeLayer(std::optional<Long> asks, bool fg, Long key,
+                              const std::function<void(ddraw::Surface&)>& change) {
+    if (owed_ && !(asks && waitsForItsRefresh(*asks, fg, key)))
+        settle();
+    change(fg ? *ddsForeground_ : *ddsBackground_);
+    if (asks)
+        autoRefresh(*asks);
 }
 
 // The window's backing made black, but for the inside the first refresh draws over
@@ -737,9 +754,7 @@ void PelvaneCore::Refresh(Long lParam) {
 
 void PelvaneCore::refreshNow(Long lParam) {
     settle();
-    const ViewGeometry g = refreshGeometry();
-    setRefreshColours();
-    refreshPixels(lParam, g);
+    refreshPixels(lParam, refreshGeometry());
 }
 
 PelvaneCore::ViewGeometry PelvaneCore::refreshGeometry() {
@@ -793,13 +808,13 @@ PelvaneCore::ViewGeometry PelvaneCore::refreshGeometry() {
     return g;
 }
 
-// The primary surface's colours as a refresh leaves them.
-void PelvaneCore::setRefreshColours() {
-    if (!bFit_) {
-        ddsPrimary_->SetFillColor(lRGBRestColor_);
-        ddsPrimary_->SetForeColor(lRGBRestColor_);
+// The primary surface's colours as a refresh of g leaves them, set before it is drawn.
+void PelvaneCore::setRefreshColours(const ViewGeometry& g) {
+    if (!g.fit) {
+        ddsPrimary_->SetFillColor(g.restColour);
+        ddsPrimary_->SetForeColor(g.restColour);
     }
-    if (bRaster_ && lMap_ != 0)
+    if (g.raster)
         ddsPrimary_->SetForeColor(RGB(0, 0, 0));
 }
 
@@ -927,7 +942,7 @@ void PelvaneCore::autoRefresh(Long lParam) {
     // The backing takes the window's size now, as drawing at once would.
     if (widget_)
         widget_->rawBacking();
-    setRefreshColours();
+    setRefreshColours(g);
     if (!owed_)
         owed_ = OwedRefresh{std::nullopt, false, g, false, rcWindow_};
     owed_->viewChanged = false;
@@ -1107,20 +1122,12 @@ void PelvaneCore::DrawLine(Long lX1, Long lY1, Long lX2, Long lY2, Long lKey) {
              QStringLiteral("An ouput of a line within this picutre therefore is not possible.")});
         return;
     }
-    if (lKey == 1) {
-        if (owed_ && !(bRepaint_ && lModus_ != 2 && waitsForItsRefresh(lModus_, false, -1)))
-            settle();
-        ddsBackground_->DrawLine(lX1, lY1, lX2, lY2);
-        if (bRepaint_ && lModus_ != 2)
-            autoRefresh(lModus_);
-    } else if (lKey == 2) {
-        if (!ddsForeground_)
+    if (lKey == 1 || lKey == 2) {
+        const bool fg = lKey == 2;
+        if (fg && !ddsForeground_)
             return;
-        if (owed_ && !(bRepaint_ && lModus_ != 1 && waitsForItsRefresh(lModus_, true, -1)))
-            settle();
-        ddsForeground_->DrawLine(lX1, lY1, lX2, lY2);
-        if (bRepaint_ && lModus_ != 1)
-            autoRefresh(lModus_);
+        changeLayer(refreshShowing(fg), fg, -1,
+                    [&](ddraw::Surface& layer) { layer.DrawLine(lX1, lY1, lX2, lY2); });
     } else {
         ddsPicture_[lKey]->DrawLine(lX1, lY1, lX2, lY2);
     }
@@ -1151,20 +1158,12 @@ void PelvaneCore::DrawText(Long lX, Long lY, const QString& sText, Long lKey) {
              QStringLiteral("An output of text within this picture therefore is not possible.")});
         return;
     }
-    if (lKey == 1) {
-        if (owed_ && !(bRepaint_ && lModus_ != 2 && waitsForItsRefresh(lModus_, false, -1)))
-            settle();
-        ddsBackground_->DrawText(lX, lY, sText, false);
-        if (bRepaint_ && lModus_ != 2)
-            autoRefresh(lModus_);
-    } else if (lKey == 2) {
-        if (!ddsForeground_)
+    if (lKey == 1 || lKey == 2) {
+        const bool fg = lKey == 2;
+        if (fg && !ddsForeground_)
             return;
-        if (owed_ && !(bRepaint_ && lModus_ != 1 && waitsForItsRefresh(lModus_, true, -1)))
-            settle();
-        ddsForeground_->DrawText(lX, lY, sText, false);
-        if (bRepaint_ && lModus_ != 1)
-            autoRefresh(lModus_);
+        changeLayer(refreshShowing(fg), fg, -1,
+                    [&](ddraw::Surface& layer) { layer.DrawText(lX, lY, sText, false); });
     } else {
         ddsPicture_[lKey]->DrawText(lX, lY, sText, false);
     }
@@ -1464,20 +1463,17 @@ void PelvaneCore::ForegroundDelete(Long X1, Long Y1, Long X2, Long Y2, bool bmPi
         X2 = mulLong(X2, lMap_);
         Y2 = mulLong(Y2, lMap_);
     }
-    if (owed_ && !(bRepaint_ && lModus_ != PVKBackground && waitsForItsRefresh(lModus_, true, -1)))
-        settle();
-    ddraw::Surface& fg = *ddsForeground_;
-    const Long fore = fg.GetForeColor(), width = fg.GetDrawWidth();
-    fg.SetForeColor(lRGBInitColor_);
-    fg.SetDrawWidth(1);
-    if ((bmPixel || lMap_ == 1) && std::int64_t{X2} - X1 == 1 && std::int64_t{Y2} - Y1 == 1)
-        fg.DrawLine(X1, Y1, X2, Y2);
-    else
-        fg.DrawBox(X1, Y1, X2, Y2);
-    fg.SetForeColor(fore);
-    fg.SetDrawWidth(width);
-    if (bRepaint_ && lModus_ != PVKBackground)
-        autoRefresh(lModus_);
+    changeLayer(refreshShowing(true), true, -1, [&](ddraw::Surface& fg) {
+        const Long fore = fg.GetForeColor(), width = fg.GetDrawWidth();
+        fg.SetForeColor(lRGBInitColor_);
+        fg.SetDrawWidth(1);
+        if ((bmPixel || lMap_ == 1) && std::int64_t{X2} - X1 == 1 && std::int64_t{Y2} - Y1 == 1)
+            fg.DrawLine(X1, Y1, X2, Y2);
+        else
+            fg.DrawBox(X1, Y1, X2, Y2);
+        fg.SetForeColor(fore);
+        fg.SetDrawWidth(width);
+    });
 }
 
 // ------------------------------------------------------------------ combinations

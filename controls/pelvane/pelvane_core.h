@@ -286,7 +286,7 @@ private:
         bool operator==(const ViewGeometry&) const = default;
     };
     ViewGeometry refreshGeometry();
-    void setRefreshColours();
+    void setRefreshColours(const ViewGeometry& g);
     void refreshPixels(Long lParam, ViewGeometry g);
     // Refresh at once, whatever is owed drawn first.
     void refreshNow(Long lParam);
@@ -305,6 +305,11 @@ private:
     // they will be, or lay the foreground over it again without uncovering what
     // the owed one would have kept. A key below 0: a change that may clear pixels.
     bool waitsForItsRefresh(Long lParam, bool fg, Long key) const;
+    std::optional<Long> refreshShowing(bool fg) const;
+    // Changes a layer: the refresh owed goes first unless the one the change asks for
+    // (none: nothing) stands for it; then that one is asked for.
+    void changeLayer(std::optional<Long> asks, bool fg, Long key,
+                     const std::function<void(ddraw::Surface&)>& change);
     // A property the view's geometry is taken from has changed.
     void viewChanged() {
         if (owed_)

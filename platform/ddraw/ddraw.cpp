@@ -6,13 +6,13 @@
 #include "platform/vb/error.h"
 
 #include <QElapsedTimer>
-#include <atomic>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -674,31 +674,34 @@ void DirectDraw7::SetCooperativeLevel(SurfaceWidget* window, std::int32_t flags)
     window_ = window;
 }
 
+namespace {
+
+// An off-screen surface of the described size, its pixels black or, asked so, not set.
+template <typename... Pixels> std::shared_ptr<Surface> offscreen(const SurfaceDesc& desc, Pixels... pixels) {
+    if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
+        fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
+    checkSurfaceSize(desc.width, desc.height);
+    auto s = std::make_shared<Surface>(desc.width, desc.height, pixels...);
+    if (s->constImage().isNull())
+        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
+    return s;
+}
+
+} // namespace
+
 std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc) {
     if ((desc.flags & DDSD_CAPS) && (desc.caps & DDSCAPS_PRIMARYSURFACE)) {
         if (!window_)
             fail(ddErrInvalidParams, QStringLiteral("CreateSurface: no cooperative level set"));
         return std::make_shared<Surface>(window_);
     }
-    if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
-        fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
-    checkSurfaceSize(desc.width, desc.height);
-    auto s = std::make_shared<Surface>(desc.width, desc.height);
-    if (s->image().isNull())
-        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
-    return s;
+    return offscreen(desc);
 }
 
 std::shared_ptr<Surface> DirectDraw7::CreateSurface(const SurfaceDesc& desc, Surface::Unset) {
     if ((desc.flags & DDSD_CAPS) && (desc.caps & DDSCAPS_PRIMARYSURFACE))
         return CreateSurface(desc);
-    if (!(desc.flags & DDSD_WIDTH) || !(desc.flags & DDSD_HEIGHT) || desc.width < 1 || desc.height < 1)
-        fail(ddErrInvalidParams, QStringLiteral("CreateSurface: invalid surface size"));
-    checkSurfaceSize(desc.width, desc.height);
-    auto s = std::make_shared<Surface>(desc.width, desc.height, Surface::Unset{});
-    if (s->constImage().isNull())
-        fail(vb::errOutOfMemory, QStringLiteral("CreateSurface: out of memory"));
-    return s;
+    return offscreen(desc, Surface::Unset{});
 }
 
 namespace {

@@ -201,6 +201,32 @@ TEST_F(DeferredRefresh, EveryReadPaintAndStateMatchesImmediateRefreshes) {
     }
 }
 
+// A host setting the view's properties one by one asks for a refresh with each: while
+// the layers stay as they are, none is drawn before the view is read, and then all
+// are, as at once. (A map smaller than its view stands off its edge, so no refresh
+// covers what an earlier one drew.)
+TEST_F(DeferredRefresh, ViewsSetOneByOneWaitTogether) {
+    Pair m(host.get());
+    const QString solid = makePicture(dir, "solid.bmp", 32, 32, kRed);
+    Long s = 0;
+    m.apply([&](pelvane::PelvaneCore& c) {
+        c.setLSizePerCent(50);
+        c.Generate(320, 256, 10, 4711, 32, true);
+        s = c.lPictureFileLoad(solid);
+        c.Blit(1, 1, s, false);
+    });
+    const QImage before = m.deferred.widget()->backing().copy();
+    m.apply([&](pelvane::PelvaneCore& c) {
+        c.Blit(2, 2, s, false);
+        c.setBRaster(true);
+        c.setBRaster(false);
+    });
+    EXPECT_TRUE(m.deferred.refreshOwed());
+    EXPECT_EQ(m.deferred.widget()->rawBacking(), before) << "nothing drawn yet";
+    EXPECT_EQ(difference(m.deferred.widget()->backing(), m.immediate.widget()->backing()), std::string());
+    EXPECT_NE(m.deferred.widget()->backing(), before);
+}
+
 // A picture that clears the foreground where it lands: the overlay owed before it
 // must be drawn first, or the pixels it kept are lost.
 TEST_F(DeferredRefresh, ClearingPictureDrawsTheOwedOverlayFirst) {
@@ -219,6 +245,28 @@ TEST_F(DeferredRefresh, ClearingPictureDrawsTheOwedOverlayFirst) {
     EXPECT_EQ(difference(m.deferred.widget()->backing(), m.immediate.widget()->backing()), std::string());
     // The red of the first picture still shows through the hole the second made.
     EXPECT_EQ(ddraw::rgbFromPixel(m.deferred.widget()->backing().pixel(15 + 32 + 16, 15 + 32 + 16)), kRed);
+}
+
+// A picture drawn on after it was laid on the foreground once may clear it now.
+TEST_F(DeferredRefresh, APictureDrawnOnIsLookedThroughAgain) {
+    Pair m(host.get());
+    m.apply([](pelvane::PelvaneCore& c) {
+        c.setRgbTransparency(RGB(255, 0, 255));
+        c.Generate(320, 256, 10, 4711, 32, true);
+    });
+    const QString solid = makePicture(dir, "solid.bmp", 32, 32, kRed);
+    const QString blue = makePicture(dir, "blue.bmp", 32, 32, kBlue);
+    m.apply([&](pelvane::PelvaneCore& c) {
+        const Long s = c.lPictureFileLoad(solid), b = c.lPictureFileLoad(blue);
+        c.Blit(1, 1, b, true); // the blue picture clears nothing
+        c.SetForeColor(kInit, b);
+        c.SetDrawWidth(8, b);
+        c.DrawLine(0, 16, 32, 16, b); // now it does, where the line runs
+        c.Blit(2, 1, s, true);
+        c.Blit(2, 1, b, true);
+    });
+    EXPECT_EQ(difference(m.deferred.widget()->backing(), m.immediate.widget()->backing()), std::string());
+    EXPECT_EQ(ddraw::rgbFromPixel(m.deferred.widget()->backing().pixel(15 + 64 + 16, 15 + 32 + 16)), kRed);
 }
 
 // Drawing straight onto a layer (or the view) while a refresh is owed: that refresh

@@ -2057,12 +2057,16 @@ void PelvaneCore::MouseDown(Long button, Long shift, double X, double Y) {
             yf = 0;
         bar = true;
     }
-    if (!bar && (lRestWidth_ > 0 || lRestHeight_ > 0)) {
-        const bool right = lx > iw - lRestWidth_, below = ly > ih - lRestHeight_;
-        if (right || below) {
+    if (!bar) {
+        // The dead area beside a small map, right of or below it; and beside one that
+        // stands off the view's top left corner, left of or above it: no map pixel.
+        const bool rest = lRestWidth_ > 0 || lRestHeight_ > 0;
+        const bool right = rest && lx > iw - lRestWidth_, below = rest && ly > ih - lRestHeight_;
+        const bool left = !bFit_ && xp < 0, above = !bFit_ && yp < 0;
+        if (right || below || left || above) {
             xp = yp = -1;
-            xf = right ? -2 : 0;
-            yf = below ? -2 : 0;
+            xf = right || left ? -2 : 0;
+            yf = below || above ? -2 : 0;
         }
     }
     if (onMouseClick)

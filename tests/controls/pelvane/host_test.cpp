@@ -305,6 +305,36 @@ TEST_F(Host, WhatTheMapDoesNotCoverIsTheRestColourWhereverItStands) {
     EXPECT_TRUE(rec.boxes.empty());
 }
 
+// Beside a map that stands off the view's top left corner is dead area too: a press
+// there gives no map pixel and a field of -2, as one beside a small map does.
+TEST_F(Host, APressBesideAMapStandingOffTheCornerIsDeadArea) {
+    generate(320, 256);
+    pvn.lPosX(0);
+    pvn.lPosY(0);
+    ASSERT_EQ(pvn.lPosX(), -55);
+    ASSERT_EQ(pvn.lPosY(), -19);
+    const struct {
+        QPoint at; // in the view
+        V event;
+    } presses[] = {
+        {{20, 100}, {-1, -1, -2, 0}},  {{100, 5}, {-1, -1, 0, -2}},   {{20, 5}, {-1, -1, -2, -2}},
+        {{95, 59}, {40, 40, 1, 1}},    {{54, 18}, {-1, -1, -2, -2}},  {{55, 19}, {0, 0, 0, 0}},
+        {{390, 100}, {-1, -1, -2, 0}}, {{100, 290}, {-1, -1, 0, -2}},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.at.x() * 1000 + p.at.y());
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(15 + p.at.x(), 15 + p.at.y()), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        sink.clear();
+        QApplication::sendEvent(site->widget(), &e);
+        const auto clicks = sink.of(PelvaneProxy::MouseClickEvent);
+        ASSERT_EQ(clicks.size(), 1u);
+        const V& a = clicks[0].args;
+        ASSERT_EQ(a.size(), 6u);
+        EXPECT_EQ((V{a[2], a[3], a[4], a[5]}), p.event);
+    }
+}
+
 TEST_F(Host, ForegroundDeleteLinesAndText) {
     generate();
     pvn.SetForeColor(kRed, 0);

@@ -127,6 +127,17 @@ TEST_F(PlanetMap, WhatTheMapDoesNotCoverIsGreyAfterEveryScroll) {
     for (int x = bar; x < bar - pvn.lPosX(); ++x)
         ASSERT_EQ(seen.pixel(x, bar + side / 2) | 0xFF000000u, grey) << "at " << x;
     ExpectNothingLeftOver(map(), "a press on the right bar");
+    // The grey beside the map is no field: a press there, with either button, picks and
+    // asks nothing.
+    {
+        const QPoint klick(iKlickX, iKlickY);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+            click(map(), QPoint(bar - pvn.lPosX() / 2, bar + side / 2), button);
+        EXPECT_EQ(QPoint(iKlickX, iKlickY), klick);
+        for (const auto& box : recorder->boxes)
+            ADD_FAILURE() << box.title.toStdString() << ": " << box.prompt.toStdString();
+        recorder->boxes.clear();
+    }
 
     rest(QPoint(w / 2, h - 3));
     ASSERT_LT(pvn.lPosY(), 0) << "the map stands off the top edge";

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pelvane {
 
@@ -863,9 +864,37 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
     if (!g.fit) {
         ddsPrimary_->SetFillColor(g.restColour);
         ddsPrimary_->SetForeColor(g.restColour);
-        if (restWidth > 1)
+        // A map smaller than its view may stand off the view's top left corner (the
+        // view scrolls as far as 25 pixels short of the map's far edge): where S lies
+        // beside the map the blits draw nothing. That part is dead area too, or the
+        // picture shown there before would stay; so is a strip of a single pixel.
+        const auto reach = [](std::int64_t s0, std::int64_t sw, std::int64_t dw, std::int64_t size) {
+            // The destination pixels [first, last) of dw whose source pixel, s0 +
+            // floor(x * sw / dw), lies within 0 to size.
+            const auto ceilDiv = [](std::int64_t a, std::int64_t b) {
+                return a >= 0 ? (a + b - 1) / b : -(-a / b);
+            };
+            if (sw <= 0 || dw <= 0)
+                return std::pair<std::int64_t, std::int64_t>(0, 0);
+            const std::int64_t first = std::clamp<std::int64_t>(ceilDiv(-s0 * dw, sw), 0, dw),
+                               last = std::clamp<std::int64_t>(ceilDiv((size - s0) * dw, sw), 0, dw);
+            return std::pair<std::int64_t, std::int64_t>(first, std::max(first, last));
+        };
+        const ddraw::Box from = ddraw::Box::of(S), to = ddraw::Box::of(D);
+        const auto [x0, x1] = reach(from.left, from.width(), to.width(), g.map.right);
+        const auto [y0, y1] = reach(from.top, from.height(), to.height(), g.map.bottom);
+        const auto box = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+            if (l < r && t < b)
+                ddsPrimary_->DrawBox(static_cast<Long>(l), static_cast<Long>(t), static_cast<Long>(r),
+                                     static_cast<Long>(b));
+        };
+        box(to.left, to.top, to.right, to.top + y0);
+        box(to.left, to.top + y1, to.right, to.bottom);
+        box(to.left, to.top + y0, to.left + x0, to.top + y1);
+        box(to.left + x1, to.top + y0, to.right, to.top + y1);
+        if (restWidth > 0)
             ddsPrimary_->DrawBox(inner.right - restWidth, inner.top, inner.right, inner.bottom);
-        if (restHeight > 1)
+        if (restHeight > 0)
             ddsPrimary_->DrawBox(inner.left, inner.bottom - restHeight, inner.right - restWidth,
                                  inner.bottom);
     }
@@ -894,8 +923,11 @@ PelvaneCore::Cover PelvaneCore::cover(Long lParam, const ViewGeometry& g) const 
 }
 
 bool PelvaneCore::coversInner(Cover c, const ViewGeometry& g) const {
-    // What of S lies off the map is not drawn, nor what lies beyond the view buffer,
-    // nor a border strip of one pixel.
+    // Counted only where the layers themselves reach every pixel of D beside a dead
+    // area of more than a pixel. A map beside its view or a one-pixel strip is filled
+    // with the rest colour as well, but is not counted: what is owed before such a
+    // refresh is drawn first, which costs a little and changes nothing. Nor is what
+    // lies beyond the view buffer drawn.
     if (c == Cover::Overlay)
         return false;
     const Rect& S = g.S;
@@ -2025,12 +2057,16 @@ void PelvaneCore::MouseDown(Long button, Long shift, double X, double Y) {
             yf = 0;
         bar = true;
     }
-    if (!bar && (lRestWidth_ > 0 || lRestHeight_ > 0)) {
-        const bool right = lx > iw - lRestWidth_, below = ly > ih - lRestHeight_;
-        if (right || below) {
+    if (!bar) {
+        // The dead area beside a small map, right of or below it; and beside one that
+        // stands off the view's top left corner, left of or above it: no map pixel.
+        const bool rest = lRestWidth_ > 0 || lRestHeight_ > 0;
+        const bool right = rest && lx > iw - lRestWidth_, below = rest && ly > ih - lRestHeight_;
+        const bool left = !bFit_ && xp < 0, above = !bFit_ && yp < 0;
+        if (right || below || left || above) {
             xp = yp = -1;
-            xf = right ? -2 : 0;
-            yf = below ? -2 : 0;
+            xf = right || left ? -2 : 0;
+            yf = below || above ? -2 : 0;
         }
     }
     if (onMouseClick)

@@ -231,6 +231,9 @@ void frmLocationForm::OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::
     LocationWindow* w = window_.data();
     const clsPlanet& planet = *Planeten(xPlanet);
     const int x = iX, y = iY;
+    shownX_ = iX;
+    shownY_ = iY;
+    shownOrt_ = xPlanet;
     // The rows first, then the picture of all of them.
     std::vector<QImage> rows;
     auto image = [](const StdPicturePtr& p) { return p ? p->image() : QImage(); };
@@ -276,14 +279,21 @@ void frmLocationForm::OrtElementeDarstellen(vb::Integer iX, vb::Integer iY, vb::
         vsbOrt_Change();
 }
 
+bool frmLocationForm::showsCurrentLocation() const {
+    return shownOrt_ == iAktuellerOrt && Planeten.inBounds(shownOrt_) && Planeten(shownOrt_);
+}
+
 vb::Integer frmLocationForm::objectOfRow(int row, bool& riverRow, bool keepLast) const {
-    const clsPlanet& planet = *Planeten(iAktuellerOrt);
-    const bool river = (planet.iPlanet(iKlickX, iKlickY, 1) & byteRiverBit) != 0;
+    riverRow = false;
+    if (!showsCurrentLocation())
+        return 0;
+    const clsPlanet& planet = *Planeten(shownOrt_);
+    const bool river = (planet.iPlanet(shownX_, shownY_, 1) & byteRiverBit) != 0;
     riverRow = river && row == 2;
     const int first = river ? 3 : 2;
     if (row < first)
         return 0;
-    int e = planet.iPlanetReferenz(iKlickX, iKlickY);
+    int e = planet.iPlanetReferenz(shownX_, shownY_);
     for (int i = first; i < row && e != 0; ++i) {
         const int next = planet.mmPlanetobjekte(e).Nacher;
         if (next == 0 && keepLast)
@@ -294,6 +304,13 @@ vb::Integer frmLocationForm::objectOfRow(int row, bool& riverRow, bool keepLast)
 }
 
 void frmLocationForm::picOrt1_MouseDown(int Button, int, double, double Y) {
+    // The click acts on the rows shown: their field becomes the clicked field, on which
+    // the cargo, station and city orders place what they hand out. Rows of another
+    // location (drawn by a voyage before the screens follow it) pick nothing.
+    if (showsCurrentLocation()) {
+        iKlickX = shownX_;
+        iKlickY = shownY_;
+    }
     bool riverRow = false;
     // A row whose object has left the field picks nothing.
     iIndexOrt = objectOfRow(int(Y / kRow) + 1, riverRow, false);
@@ -307,7 +324,11 @@ void frmLocationForm::picOrt1_MouseDown(int Button, int, double, double Y) {
     }
     if (Button == 2)
         modAnalysis::CheckIfCargo();
-    if (isLoaded())
+    if (!isLoaded())
+        return;
+    if (shownOrt_ != iAktuellerOrt && Planeten.inBounds(shownOrt_) && Planeten(shownOrt_))
+        OrtElementeDarstellen(shownX_, shownY_, shownOrt_, iOrtAnzahl);
+    else
         OrtElementeDarstellen(iKlickX, iKlickY, iAktuellerOrt, iOrtAnzahl);
 }
 
@@ -333,16 +354,19 @@ void frmLocationForm::tmr_Timer() {
     // A field drawn anew under a resting pointer may end above it.
     const bool overRow = iKy != 0 && iKy < w->picOrt1->height();
     if (label->isHidden() && iRestTicks_ > 10 && overRow) {
+        // The rows name what they show, of their own field.
+        if (!showsCurrentLocation())
+            return;
         const int row = int(iKy) / kRow + 1;
         bool riverRow = false;
         iIndexOrt = objectOfRow(row, riverRow, true);
         QString name;
-        const clsPlanet& planet = *Planeten(iAktuellerOrt);
+        const clsPlanet& planet = *Planeten(shownOrt_);
         if (iIndexOrt != 0) {
             const MoImobil r = planet.mmPlanetobjekte(iIndexOrt);
             name = r.byteFarbe == 0 ? sTypeNames(r.byteTyp) : sTypeNames(100 + r.byteTyp);
         } else if (row == 1) {
-            name = sTypeNames(50 + (planet.iPlanet(iKlickX, iKlickY, 1) & byteTerrainMask));
+            name = sTypeNames(50 + (planet.iPlanet(shownX_, shownY_, 1) & byteTerrainMask));
         } else if (riverRow) {
             name = sTypeNames(73);
         }

@@ -59,9 +59,15 @@ private:
     // rows). A row past the chain's end (the field changed since the drawing) gives the
     // chain's last object with keepLast, else 0.
     vb::Integer objectOfRow(int row, bool& riverRow, bool keepLast) const;
+    // Whether the rows shown are those of a field of the current location.
+    bool showsCurrentLocation() const;
 
     QPointer<planetscreen::LocationWindow> window_;
     int iRestTicks_ = 0;
+    // The field the strip was last drawn for, and its location. The rules redraw the
+    // view for the field an order changed, which need not be the field last clicked
+    // on the map (iKlickX, iKlickY): the rows a player clicks belong to this one.
+    vb::Integer shownX_ = 1, shownY_ = 1, shownOrt_ = 0;
 };
 
 inline forms::DefaultInstance<frmLocationForm> frmLocation;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +191,148 @@ TEST_F(Host, ZoomDeadAreaRasterAndFit) {
     EXPECT_EQ(view(20, 5), 0);
     EXPECT_EQ(view(21, 5), kInit);
     EXPECT_EQ(view(399, 299), kInit) << "fitted: no dead area";
+}
+
+// A map smaller than its view may stand off the view's top left corner: it scrolls as
+// far as 25 pixels short of the far edge. Wherever a scroll, a zoom, a resize or a new
+// Generate puts it, what it does not cover is the rest colour, never what was shown
+// there before.
+TEST_F(Host, WhatTheMapDoesNotCoverIsTheRestColourWhereverItStands) {
+    constexpr std::int32_t kRest = RGB(1, 2, 3);
+    const QString red = picture("red.bmp", 32, 32, kRed);
+    // A red map of w x h pixels, with the rest colour kRest and scrolling as the game's.
+    auto redMap = [&](std::int32_t w, std::int32_t h) {
+        pvn.Generate(w, h, 10, win::HandleOf(&host), 32, true, Variant::Missing(), Variant::Missing(),
+                     Variant::Missing(), Variant(std::uint8_t(1)), Variant(std::uint8_t(2)),
+                     Variant(std::uint8_t(3)));
+        pvn.lInterval(100);
+        pvn.lSpeed(128);
+        const std::int32_t key = pvn.lPictureFileLoad(red);
+        for (int y = 0; y < h / 32; ++y)
+            for (int x = 0; x < w / 32; ++x)
+                pvn.Blit(x, y, key);
+    };
+    // The mouse rests on the frame at (x, y) of the control for two ticks.
+    auto rest = [&](int x, int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x + 100, y + 50), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(site->widget(), &move);
+        tick();
+        tick();
+    };
+    struct Case {
+        const char* how;
+        std::function<QSize()> act; // the map's size afterwards
+    };
+    const Case cases[] = {
+        {"scrolled right by the bar",
+         [&] {
+             rest(427, 165);
+             return QSize(320, 256);
+         }},
+        {"scrolled down by the bar",
+         [&] {
+             rest(215, 327);
+             return QSize(320, 256);
+         }},
+        {"scrolled by the corner, then back left",
+         [&] {
+             rest(427, 327);
+             rest(3, 165);
+             return QSize(320, 256);
+         }},
+        {"placed by lPosX and lPosY",
+         [&] {
+             pvn.lPosX(0);
+             pvn.lPosY(0);
+             return QSize(320, 256);
+         }},
+        {"zoomed out",
+         [&] {
+             pvn.lPosX(0);
+             pvn.lSizePerCent(50);
+             pvn.Refresh();
+             return QSize(320, 256);
+         }},
+        {"narrowed after a scroll",
+         [&] {
+             rest(427, 165);
+             site->widget()->resize(400, 330);
+             pvn.Refresh();
+             return QSize(320, 256);
+         }},
+        {"generated again smaller",
+         [&] {
+             redMap(128, 96);
+             return QSize(128, 96);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        // The map fills a 300 x 200 view, which then grows to 400 x 300.
+        site->widget()->setGeometry(100, 50, 330, 230);
+        pvn.lSizePerCent(100);
+        redMap(320, 256);
+        pvn.lPosX(0);
+        pvn.lPosY(0);
+        // The host is not shown: the map hears of the resize at its next refresh.
+        site->widget()->resize(430, 330);
+        pvn.Refresh();
+        ASSERT_EQ(view(5, 5), kRed);
+        ASSERT_EQ(view(390, 5), kRest);
+        const QSize map = k.act();
+        ASSERT_TRUE(pvn.lPosX() < 0 || pvn.lPosY() < 0) << "the map stands off the corner";
+        const double z = pvn.lSizePerCent() / 100.0;
+        const QRectF on(-pvn.lPosX() * z, -pvn.lPosY() * z, map.width() * z, map.height() * z);
+        const int w = site->widget()->width() - 30, h = site->widget()->height() - 30;
+        int wrong = 0;
+        QString first;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRectF pixel(x, y, 1, 1);
+                // Pixels the map's edge runs through may be either.
+                std::int32_t want = -1;
+                if (on.contains(pixel))
+                    want = kRed;
+                else if (!on.intersects(pixel.adjusted(-1, -1, 1, 1)))
+                    want = kRest;
+                if (want != -1 && view(x, y) != want && wrong++ == 0)
+                    first = QStringLiteral("(%1, %2)").arg(x).arg(y);
+            }
+        EXPECT_EQ(wrong, 0) << "first at " << first.toStdString() << ", the map at (" << on.x() << ", "
+                            << on.y() << ")";
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Beside a map that stands off the view's top left corner is dead area too: a press
+// there gives no map pixel and a field of -2, as one beside a small map does.
+TEST_F(Host, APressBesideAMapStandingOffTheCornerIsDeadArea) {
+    generate(320, 256);
+    pvn.lPosX(0);
+    pvn.lPosY(0);
+    ASSERT_EQ(pvn.lPosX(), -55);
+    ASSERT_EQ(pvn.lPosY(), -19);
+    const struct {
+        QPoint at; // in the view
+        V event;
+    } presses[] = {
+        {{20, 100}, {-1, -1, -2, 0}},  {{100, 5}, {-1, -1, 0, -2}},   {{20, 5}, {-1, -1, -2, -2}},
+        {{95, 59}, {40, 40, 1, 1}},    {{54, 18}, {-1, -1, -2, -2}},  {{55, 19}, {0, 0, 0, 0}},
+        {{390, 100}, {-1, -1, -2, 0}}, {{100, 290}, {-1, -1, 0, -2}},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.at.x() * 1000 + p.at.y());
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(15 + p.at.x(), 15 + p.at.y()), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        sink.clear();
+        QApplication::sendEvent(site->widget(), &e);
+        const auto clicks = sink.of(PelvaneProxy::MouseClickEvent);
+        ASSERT_EQ(clicks.size(), 1u);
+        const V& a = clicks[0].args;
+        ASSERT_EQ(a.size(), 6u);
+        EXPECT_EQ((V{a[2], a[3], a[4], a[5]}), p.event);
+    }
 }
 
 TEST_F(Host, ForegroundDeleteLinesAndText) {

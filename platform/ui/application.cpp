@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
+#include <exception>
 #include <malloc.h>
 #include <vector>
 
@@ -98,6 +100,99 @@ public:
     }
 };
 
+// The events of the player's input, whichever way they come: from the window system,
+// posted, or as the shortcuts and menu choices that keys and clicks become.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A modal window opened while the input is dropped (a message box) is answered as
+// usual: nothing else takes input while it is open.
+bool inActiveModal(const QObject* receiver) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && inside(receiver, modal);
+}
+
+class InputDropper : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        return isUserInput(e->type()) && !inActiveModal(receiver);
+    }
+};
+
+int g_dropping = 0;
+InputDropper* g_dropper = nullptr;
+
+// Closes the windows whose close box was clicked while the input was dropped, at the
+// first timer tick of the event loop: not while a long command repaints its windows
+// (they hold the timers back), but once it is done.
+class CloseLater : public QObject {
+public:
+    explicit CloseLater(std::vector<QPointer<QWindow>> windows)
+        : QObject(QCoreApplication::instance()), windows_(std::move(windows)) {
+        startTimer(0);
+    }
+
+protected:
+    void timerEvent(QTimerEvent* e) override {
+        killTimer(e->timerId());
+        for (const QPointer<QWindow>& w : windows_)
+            if (w)
+                w->close();
+        deleteLater();
+    }
+
+private:
+    std::vector<QPointer<QWindow>> windows_;
+};
+
+// While the input the window system held back is let through to be dropped: timers
+// wait as they do while the windows repaint, and a close box is kept for later.
+class HeldBack : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Timer:
+            return true;
+        case QEvent::Close:
+            if (e->spontaneous() && receiver->isWindowType())
+                closed.emplace_back(static_cast<QWindow*>(receiver));
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+    std::vector<QPointer<QWindow>> closed;
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -158,6 +253,39 @@ void RepaintWindows() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::instance()->removeEventFilter(&filter);
     painting = false;
+}
+
+} // namespace ui
+
+namespace ui {
+
+DropUserInput::DropUserInput() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    active_ = true;
+    if (g_dropping++ == 0) {
+        g_dropper = new InputDropper;
+        QCoreApplication::instance()->installEventFilter(g_dropper);
+    }
+}
+
+DropUserInput::~DropUserInput() {
+    if (!active_ || --g_dropping > 0)
+        return;
+    // Repainting left the player's input with the window system, which hands it over
+    // at the next turn of the event loop: it is taken now, while it is still dropped.
+    // Not while an error leaves the command: its message box is on the way.
+    if (std::uncaught_exceptions() == 0) {
+        HeldBack held;
+        QCoreApplication::instance()->installEventFilter(&held);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::instance()->removeEventFilter(&held);
+        if (!held.closed.empty())
+            new CloseLater(std::move(held.closed));
+    }
+    QCoreApplication::instance()->removeEventFilter(g_dropper);
+    delete g_dropper;
+    g_dropper = nullptr;
 }
 
 } // namespace ui

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 #include <exception>
@@ -150,49 +149,6 @@ public:
 int g_dropping = 0;
 InputDropper* g_dropper = nullptr;
 
-// Closes the windows whose close box was clicked while the input was dropped, at the
-// first timer tick of the event loop: not while a long command repaints its windows
-// (they hold the timers back), but once it is done.
-class CloseLater : public QObject {
-public:
-    explicit CloseLater(std::vector<QPointer<QWindow>> windows)
-        : QObject(QCoreApplication::instance()), windows_(std::move(windows)) {
-        startTimer(0);
-    }
-
-protected:
-    void timerEvent(QTimerEvent* e) override {
-        killTimer(e->timerId());
-        for (const QPointer<QWindow>& w : windows_)
-            if (w)
-                w->close();
-        deleteLater();
-    }
-
-private:
-    std::vector<QPointer<QWindow>> windows_;
-};
-
-// While the input the window system held back is let through to be dropped: timers
-// wait as they do while the windows repaint, and a close box is kept for later.
-class HeldBack : public QObject {
-public:
-    bool eventFilter(QObject* receiver, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::Timer:
-            return true;
-        case QEvent::Close:
-            if (e->spontaneous() && receiver->isWindowType())
-                closed.emplace_back(static_cast<QWindow*>(receiver));
-            e->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-    std::vector<QPointer<QWindow>> closed;
-};
-
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -273,15 +229,14 @@ DropUserInput::~DropUserInput() {
     if (!active_ || --g_dropping > 0)
         return;
     // Repainting left the player's input with the window system, which hands it over
-    // at the next turn of the event loop: it is taken now, while it is still dropped.
-    // Not while an error leaves the command: its message box is on the way.
+    // at the next turn of the event loop: it is taken now, while it is still dropped,
+    // the windows otherwise as while they repaint. Not while an error leaves the
+    // command: its message box is on the way.
     if (std::uncaught_exceptions() == 0) {
-        HeldBack held;
+        PaintOnly held;
         QCoreApplication::instance()->installEventFilter(&held);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::instance()->removeEventFilter(&held);
-        if (!held.closed.empty())
-            new CloseLater(std::move(held.closed));
     }
     QCoreApplication::instance()->removeEventFilter(g_dropper);
     delete g_dropper;

@@ -37,8 +37,8 @@ PLATFORM_API void RepaintWindows();
 // modal window opened meanwhile (a message box) takes its input as usual.
 //
 // When the last one ends, the input that the window system held back meanwhile is
-// taken and dropped too; a close box clicked meanwhile is answered once the command
-// is done, as it would have been without.
+// taken and dropped too. A close box does nothing meanwhile, as while the windows
+// repaint.
 class PLATFORM_API DropUserInput {
 public:
     DropUserInput();

@@ -1,6 +1,6 @@
 // Input the player gives during a long command that drops it (the computer's turn):
 // none of it is handled, then or afterwards; paints go on, a message box opened
-// meanwhile is answered, and a close box is answered once the command is done.
+// meanwhile is answered, and a close box does nothing, as while the windows repaint.
 #include "platform/ui/application.h"
 
 #include <QAction>
@@ -112,19 +112,15 @@ TEST_F(DropUserInputTest, AMessageBoxOpenedMeanwhileTakesItsInput) {
     EXPECT_TRUE(answered);
 }
 
-TEST_F(DropUserInputTest, ACloseBoxClickedMeanwhileIsAnsweredOnceTheCommandIsDone) {
+TEST_F(DropUserInputTest, ACloseBoxClickedMeanwhileDoesNothing) {
     {
         ui::DropUserInput dropped;
         // Handed over after the command's last repaint, as the window system does.
         QMetaObject::invokeMethod(
             w.get(), [this] { w->windowHandle()->close(); }, Qt::QueuedConnection);
     }
-    EXPECT_TRUE(w->isVisible());
-    // Not while a later command repaints its windows.
-    ui::RepaintWindows();
-    EXPECT_TRUE(w->isVisible());
     QCoreApplication::processEvents();
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->isVisible());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <exception>
 #include <malloc.h>
 #include <vector>
 
@@ -98,6 +99,56 @@ public:
     }
 };
 
+// The events of the player's input, whichever way they come: from the window system,
+// posted, or as the shortcuts and menu choices that keys and clicks become.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A modal window opened while the input is dropped (a message box) is answered as
+// usual: nothing else takes input while it is open.
+bool inActiveModal(const QObject* receiver) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && inside(receiver, modal);
+}
+
+class InputDropper : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* e) override {
+        return isUserInput(e->type()) && !inActiveModal(receiver);
+    }
+};
+
+int g_dropping = 0;
+InputDropper* g_dropper = nullptr;
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -158,6 +209,38 @@ void RepaintWindows() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QCoreApplication::instance()->removeEventFilter(&filter);
     painting = false;
+}
+
+} // namespace ui
+
+namespace ui {
+
+DropUserInput::DropUserInput() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    active_ = true;
+    if (g_dropping++ == 0) {
+        g_dropper = new InputDropper;
+        QCoreApplication::instance()->installEventFilter(g_dropper);
+    }
+}
+
+DropUserInput::~DropUserInput() {
+    if (!active_ || --g_dropping > 0)
+        return;
+    // Repainting left the player's input with the window system, which hands it over
+    // at the next turn of the event loop: it is taken now, while it is still dropped,
+    // the windows otherwise as while they repaint. Not while an error leaves the
+    // command: its message box is on the way.
+    if (std::uncaught_exceptions() == 0) {
+        PaintOnly held;
+        QCoreApplication::instance()->installEventFilter(&held);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::instance()->removeEventFilter(&held);
+    }
+    QCoreApplication::instance()->removeEventFilter(g_dropper);
+    delete g_dropper;
+    g_dropper = nullptr;
 }
 
 } // namespace ui

@@ -30,4 +30,24 @@ PLATFORM_API void DestroyOutsideHandlers(QObject* object);
 // window's close box does nothing meanwhile, so no handler of the game re-enters it.
 PLATFORM_API void RepaintWindows();
 
+// While one lives, the input the player gives is dropped: mouse buttons, moves and
+// wheel, keys, shortcuts and so menu choices. The computer's turn runs inside one, so
+// that what the player clicks or types while the computer plays is not handled once
+// the next player's turn has begun. Windows still repaint, move and resize, and a
+// modal window opened meanwhile (a message box) takes its input as usual.
+//
+// When the last one ends, the input that the window system held back meanwhile is
+// taken and dropped too. A close box does nothing meanwhile, as while the windows
+// repaint.
+class PLATFORM_API DropUserInput {
+public:
+    DropUserInput();
+    ~DropUserInput();
+    DropUserInput(const DropUserInput&) = delete;
+    DropUserInput& operator=(const DropUserInput&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 } // namespace ui

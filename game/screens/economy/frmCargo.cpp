@@ -207,7 +207,7 @@ static QRect ScreenFrame(QWidget* w) {
     return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
 }
 
-void frmCargoForm::PlaceWindow() {
+void frmCargoForm::PlaceWindow(bool activating) {
     // Beside the planet screen and the location view, following them when they move.
     // Nothing to follow while they are not loaded.
     if (!frmPlanet.exists() || !frmPlanet->isLoaded() || !frmLocation.exists() || !frmLocation->isLoaded())
@@ -215,12 +215,18 @@ void frmCargoForm::PlaceWindow() {
     const QRect planet = ScreenFrame(frmPlanet->widget());
     const QRect location = ScreenFrame(frmLocation->widget());
     const QPoint at(planet.left() + planet.width() + location.width() + 50 / 15, planet.top() + 800 / 15);
-    if (widget()->pos() != at)
-        widget()->move(at);
+    // Between activations the dialog moves only when the screens beside it did: where
+    // the player has put it, it stays.
+    if (!activating && at == placedBeside_)
+        return;
+    placedBeside_ = at;
+    // Beside a map window that reaches the screen's edge, that place would lie partly
+    // off the screen, and the modal dialog out of reach would block every window.
+    forms::MoveOnScreen(widget(), at);
 }
 
 void frmCargoForm::Form_Activate() {
-    PlaceWindow();
+    PlaceWindow(true);
     optOneUnit_->setChecked(true);
     picMain_->clear();
     bLadung = 0;
@@ -292,7 +298,7 @@ void frmCargoForm::MouseMoveOver(int item, QWidget* picture, const QPoint& pos) 
 void frmCargoForm::tmr_Timer() {
     if (!isLoaded())
         return;
-    PlaceWindow();
+    PlaceWindow(false);
     iHoverTicks = std::min(iHoverTicks + 1, 1000);
     if (iHoverItem != 0 && iHoverTicks > 10 && picTextLadung_->isHidden()) {
         MoImobil mm;

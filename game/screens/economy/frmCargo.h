@@ -6,6 +6,7 @@
 #include "game/screens/main/form.h"
 #include "platform/vb/types.h"
 
+#include <QPoint>
 #include <array>
 
 class QCheckBox;
@@ -43,7 +44,9 @@ protected:
 
 private:
     void Form_Activate();
-    void PlaceWindow();
+    // Places the dialog beside the planet screen and the location view: on activation,
+    // and afterwards when they have moved.
+    void PlaceWindow(bool activating);
     void cmdAll_Click();
     void cmdOK_Click();
     void MouseMoveOver(int item, QWidget* picture, const QPoint& pos);
@@ -66,6 +69,9 @@ private:
     int iHoverTicks = 0;
     int iHoverX = 0;
     int iHoverY = 0;
+    // Where the dialog was last placed beside the two screens (its frame's top left
+    // corner before it was moved onto the screen).
+    QPoint placedBeside_;
 };
 
 inline forms::DefaultInstance<frmCargoForm> frmCargo;

@@ -1,11 +1,15 @@
 #include "game/screens/main/form.h"
 #include "platform/ui/application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <vector>
 
 namespace forms {
@@ -31,7 +35,39 @@ private:
     QEventLoop* loop_;
 };
 
+// The window system's frame round a window. Before it has framed the window (it is
+// about to be shown for the first time), the frame of another window of the program:
+// the window system frames them alike.
+QMargins FrameMargins(const QWidget* window) {
+    if (const QWindow* own = window->windowHandle(); own && !own->frameMargins().isNull())
+        return own->frameMargins();
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->windowHandle() &&
+            !other->windowHandle()->frameMargins().isNull())
+            return other->windowHandle()->frameMargins();
+    return {};
+}
+
 } // namespace
+
+void MoveOnScreen(QWidget* window, QPoint at) {
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = window->screen();
+    QRect frame(at, window->size().grownBy(FrameMargins(window)));
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+        frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    }
+    // A window's position is that of its frame.
+    if (window->pos() != frame.topLeft())
+        window->move(frame.topLeft());
+}
+
+void KeepOnScreen(QWidget* window) {
+    MoveOnScreen(window, window->pos());
+}
 
 // Hands the window's close box to its form.
 class CloseBoxFilter : public QObject {
@@ -103,7 +139,13 @@ void Form::Show(ShowMode mode) {
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     const bool wasModal = modal_;
     modal_ = true;
+    // A window shown before, or placed by its form, has a place of its own; the window
+    // system places one shown for the first time and not placed.
+    const bool placed = w->windowHandle() != nullptr;
     w->show();
+    // A modal window out of the player's reach would block every other window.
+    if (w->isWindow() && (placed || w->testAttribute(Qt::WA_Moved)))
+        KeepOnScreen(w);
     if (w->isVisible())
         loop.exec();
     modal_ = wasModal;

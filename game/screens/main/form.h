@@ -60,6 +60,15 @@ private:
     bool closedByCloseBox_ = false;
 };
 
+// Moves a window of its own so that its frame's top left corner stands at `at` (screen
+// coordinates), or as near to it as keeps the whole frame inside the available area of
+// the screen (the desktop less its panels). A frame larger than that area keeps its
+// top left corner, with the title bar, on the screen.
+void MoveOnScreen(QWidget* window, QPoint at);
+// Moves a window of its own, as little as needed, wholly into the available area of
+// its screen.
+void KeepOnScreen(QWidget* window);
+
 // Releases every default instance (used when the whole game state is reset).
 void ReleaseAllDefaultInstances();
 

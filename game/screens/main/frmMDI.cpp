@@ -21,6 +21,7 @@
 #include "game/world/clsPlanet.h"
 #include "game/world/monthTurn.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/firstPaint.h"
 #include "platform/ui/services.h"
 #include "platform/vb/guard.h"
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <future>
+#include <optional>
 
 using namespace modMain;
 
@@ -341,11 +343,19 @@ void frmMDIForm::nächster_Click() {
         frmPlanet->pvnPlanet().bRepaint(true);
         frmPlanet->Show();
     };
-
-    if (bUseAIOnOwn) {
+    // From the first computer colour's move to the next player's turn, what the player
+    // clicks or types is dropped: handled once that turn has begun, a second Next would
+    // end it unseen.
+    std::optional<ui::DropUserInput> dropped;
+    auto computerPlays = [this, &dropped, &showPlanet](int colour) {
+        if (!dropped)
+            dropped.emplace();
         showPlanet();
-        playComputer(iAktuelleFarbe);
-    }
+        playComputer(colour);
+    };
+
+    if (bUseAIOnOwn)
+        computerPlays(iAktuelleFarbe);
     bUseAIOnOwn = false;
     syncCheckMarks();
 
@@ -362,10 +372,8 @@ void frmMDIForm::nächster_Click() {
                 unload(frmSpace);
             break;
         }
-        if (kind != byteNotIncluded) {
-            showPlanet();
-            playComputer(iAktuelleFarbe);
-        }
+        if (kind != byteNotIncluded)
+            computerPlays(iAktuelleFarbe);
         iAktuelleFarbe += 1;
         if (iAktuelleFarbe == 8) {
             TurnOver();

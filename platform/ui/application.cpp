@@ -211,10 +211,6 @@ void RepaintWindows() {
     painting = false;
 }
 
-} // namespace ui
-
-namespace ui {
-
 DropUserInput::DropUserInput() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;

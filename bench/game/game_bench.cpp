@@ -13,7 +13,10 @@
 // Reported per configuration (min / median / max over the repeats): the work time of
 // rounds 1, 50, 100 and 200 (the game's own pauses are counted, not waited for), the
 // pauses asked for, the peak resident memory, the records in use at the end, the time
-// of one month change of the grown world, and every message box by its text. A game
+// of one month change of the grown world, and every message box by its text. With
+// --memory-at 200,300,400 also the resident memory, the peak so far and the records in
+// use at the end of those rounds (by default at the rounds whose times are reported):
+// memory that keeps growing while the records do not is held by something else. A game
 // whose resident memory passes --max-mb ends at the end of that round. With --loop
 // direct the computer's turns and the main window's month change are called one
 // after the other instead, without the planet screen (the display is off).
@@ -62,6 +65,7 @@ struct Config {
     std::uint32_t seed = 20261212;
     int maxMB = 6000;
     bool direct = false;
+    std::vector<int> memoryAt; // empty: the rounds whose times are reported
 
     QString name() const {
         return QStringLiteral("%1 planets, %2 colours of strength %3, %4 start, %5")
@@ -84,6 +88,12 @@ struct Config {
         out << QStringLiteral("--seed") << QString::number(seed);
         out << QStringLiteral("--max-mb") << QString::number(maxMB);
         out << QStringLiteral("--loop") << (direct ? QStringLiteral("direct") : QStringLiteral("menu"));
+        if (!memoryAt.empty()) {
+            QStringList rounds;
+            for (int r : memoryAt)
+                rounds << QString::number(r);
+            out << QStringLiteral("--memory-at") << rounds.join(QLatin1Char(','));
+        }
         return out;
     }
 };
@@ -96,6 +106,17 @@ std::vector<int> Checkpoints(int rounds) {
             out.push_back(r);
     if (out.empty() || out.back() != rounds)
         out.push_back(rounds);
+    return out;
+}
+
+// The rounds whose memory is reported.
+std::vector<int> MemoryCheckpoints(const Config& c) {
+    if (c.memoryAt.empty())
+        return Checkpoints(c.rounds);
+    std::vector<int> out;
+    for (int r : c.memoryAt)
+        if (r >= 1 && r <= c.rounds)
+            out.push_back(r);
     return out;
 }
 
@@ -112,6 +133,27 @@ long StatusKB(const char* field) {
     return 0;
 }
 
+// Records in use on every location.
+int RecordsInUse(int& largest) {
+    int total = 0;
+    largest = 0;
+    for (int ort = 1; ort <= 2 * iPlanetenAnzahl; ++ort) {
+        const clsPlanet& p = *Planeten(ort);
+        const int used = p.iPlanetobjekteCounterMax() - p.iFreeIndexCount();
+        total += used;
+        largest = std::max(largest, used);
+    }
+    return total;
+}
+
+// Memory and records at the end of one round.
+struct MemoryAt {
+    int round;
+    long residentKB;
+    long peakKB;
+    int records;
+};
+
 // Answers every message box at once and counts it by its text; marks the end of each
 // round at the end-of-game question.
 class CountingServices : public ui::Services {
@@ -121,10 +163,18 @@ public:
             const auto now = Clock::now();
             roundMs.push_back(std::chrono::duration<double, std::milli>(now - roundStart).count());
             roundStart = now;
-            // ZARNITH_BENCH_PROGRESS=1 follows a long game round by round.
-            if (qEnvironmentVariableIsSet("ZARNITH_BENCH_PROGRESS"))
-                std::fprintf(stderr, "round %zu: %.1f ms, %ld MB\n", roundMs.size(), roundMs.back(),
-                             StatusKB("VmRSS:") / 1024);
+            const int round = static_cast<int>(roundMs.size());
+            const bool progress = qEnvironmentVariableIsSet("ZARNITH_BENCH_PROGRESS");
+            if (progress || std::find(memoryAt.begin(), memoryAt.end(), round) != memoryAt.end()) {
+                int largest = 0;
+                const MemoryAt m{round, StatusKB("VmRSS:"), StatusKB("VmHWM:"), RecordsInUse(largest)};
+                if (std::find(memoryAt.begin(), memoryAt.end(), round) != memoryAt.end())
+                    memory.push_back(m);
+                // ZARNITH_BENCH_PROGRESS=1 follows a long game round by round.
+                if (progress)
+                    std::fprintf(stderr, "round %d: %.1f ms, %ld MB, %d records\n", round, roundMs.back(),
+                                 m.residentKB / 1024, m.records);
+            }
             // A game that outgrows the memory it may use ends here, before the
             // machine runs out.
             if (StatusKB("VmRSS:") > maxMB * 1024L)
@@ -156,6 +206,8 @@ public:
 
     int rounds = 0;
     long maxMB = 0;
+    std::vector<int> memoryAt;
+    std::vector<MemoryAt> memory;
     bool stoppedForMemory = false;
     int firstBoxRound = 0; // the round of the first message box, 0 = none
     Clock::time_point roundStart;
@@ -175,19 +227,6 @@ void NewConfiguredGame(const Config& c) {
         bytePlayerKind(colour - 1) = colour <= c.colours ? c.strength : byteNotIncluded;
     vb::SetRndState(c.seed);
     frmMDI->StartNewGame();
-}
-
-// Records in use on every location.
-int RecordsInUse(int& largest) {
-    int total = 0;
-    largest = 0;
-    for (int ort = 1; ort <= 2 * iPlanetenAnzahl; ++ort) {
-        const clsPlanet& p = *Planeten(ort);
-        const int used = p.iPlanetobjekteCounterMax() - p.iFreeIndexCount();
-        total += used;
-        largest = std::max(largest, used);
-    }
-    return total;
 }
 
 // A digest of the game as saved, with the generator's state: two runs that played
@@ -220,6 +259,7 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
 
     services.rounds = c.rounds;
     services.maxMB = c.maxMB;
+    services.memoryAt = MemoryCheckpoints(c);
     Clock::time_point start;
     if (c.direct) {
         // The computer's turns and the month change called one after the other,
@@ -266,6 +306,9 @@ int RunOne(const Config& c, bool recordsPerPlanet) {
     std::printf(" pauses=%ld paused_ms=%lld peak_mb=%.1f records=%d largest=%d month_ms=%.3f",
                 services.pauses, services.pausedMs, StatusKB("VmHWM:") / 1024.0, records, largest,
                 months[months.size() / 2]);
+    for (const MemoryAt& m : services.memory)
+        std::printf(" r%d_mb=%.1f r%d_peak_mb=%.1f r%d_records=%d", m.round, m.residentKB / 1024.0, m.round,
+                    m.peakKB / 1024.0, m.round, m.records);
     std::printf(" digest=%s", qPrintable(digest));
     if (services.firstBoxRound != 0)
         std::printf(" first_box_round=%d", services.firstBoxRound);
@@ -353,6 +396,15 @@ void Report(const Config& c, const std::vector<Run>& runs) {
     std::printf("  peak memory: %s MB   records in use: %s (largest location %s)   month change: %s ms\n",
                 qPrintable(column("peak_mb", 1)), qPrintable(column("records", 0)),
                 qPrintable(column("largest", 0)), qPrintable(column("month_ms", 3)));
+    for (int r : MemoryCheckpoints(c)) {
+        const auto key = [r](const char* what) {
+            return QStringLiteral("r%1_%2").arg(r).arg(QLatin1String(what)).toStdString();
+        };
+        if (column(key("mb"), 1) != QStringLiteral("-"))
+            std::printf("  memory at round %d: %s MB (peak so far %s MB)   records in use: %s\n", r,
+                        qPrintable(column(key("mb"), 1)), qPrintable(column(key("peak_mb"), 1)),
+                        qPrintable(column(key("records"), 0)));
+    }
     QStringList digests;
     for (const Run& r : runs)
         if (!digests.contains(r.digest))
@@ -394,7 +446,7 @@ int Usage() {
     std::fprintf(stderr, "usage: game_bench [--planets 1,10,30] [--colours 2,4,7] [--strength 1,4,8]\n"
                          "                  [--start settler,dusk] [--display off,on] [--rounds 200]\n"
                          "                  [--seed N] [--repeat N] [--max-mb 6000] [--loop menu|direct]\n"
-                         "                  [--records] [--one]\n"
+                         "                  [--memory-at 200,300,400] [--records] [--one]\n"
                          "Without choices: 30 planets, 6 colours of strength 8, dusk start, display off.\n");
     return 2;
 }
@@ -419,6 +471,7 @@ int main(int argc, char** argv) {
     bool direct = false;
     std::uint32_t seed = 20261212;
     bool one = false, records = false;
+    std::vector<int> memoryAt;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const QString value = i + 1 < args.size() ? args[i + 1] : QString();
@@ -446,6 +499,8 @@ int main(int argc, char** argv) {
             direct = value == QStringLiteral("direct"), ++i;
         else if (a == QStringLiteral("--max-mb"))
             maxMB = value.toInt(), ++i;
+        else if (a == QStringLiteral("--memory-at"))
+            memoryAt = Numbers(value), ++i;
         else if (a == QStringLiteral("--repeat"))
             repeat = std::max(1, value.toInt()), ++i;
         else
@@ -460,7 +515,8 @@ int main(int argc, char** argv) {
                     for (bool shown : Choices(display, QStringLiteral("on"))) {
                         if (p < 1 || p > 30 || c < 1 || c > 7 || s < 1 || s > 8 || rounds < 1)
                             return Usage();
-                        configs.push_back(Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct});
+                        configs.push_back(
+                            Config{p, c, s, d, shown && !direct, rounds, seed, maxMB, direct, memoryAt});
                     }
     if (configs.empty())
         return Usage();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace com {
 
@@ -222,7 +223,37 @@ void ControlSite::SetExtenderProperty(const QString& name, const vb::Variant& va
 }
 
 void ControlSite::PropertyChanged(const QString& key) {
-    changedProperties.append(key);
+    dirty_ = true;
+    if (!changed_.contains(key))
+        changed_.append(key);
+    if (propertyChangedHook_) {
+        const PropertyChangedHook hook = propertyChangedHook_; // it may replace itself
+        hook(key);
+    }
+}
+
+void ControlSite::Save(PropertyBag& bag) {
+    control_->WriteProperties(bag);
+    dirty_ = false;
+    changed_.clear();
+}
+
+ControlSite::PropertyChangedHook ControlSite::setPropertyChangedHook(PropertyChangedHook hook) {
+    return std::exchange(propertyChangedHook_, std::move(hook));
+}
+
+PropertyChangeRecorder::PropertyChangeRecorder(const std::shared_ptr<ControlSite>& site) : site_(site) {
+    if (site)
+        previous_ = site->setPropertyChangedHook([this](const QString& key) {
+            keys.append(key);
+            if (previous_)
+                previous_(key);
+        });
+}
+
+PropertyChangeRecorder::~PropertyChangeRecorder() {
+    if (auto site = site_.lock())
+        site->setPropertyChangedHook(std::move(previous_));
 }
 
 std::shared_ptr<ControlSite> PlaceControl(const ControlFactory& factory, QWidget* parent,

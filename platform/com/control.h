@@ -2,7 +2,8 @@
 // The control container: what a control gets from its host (the Site: ambient
 // properties, extender properties, PropertyChanged) and what a host keeps for each
 // control it places (the ControlSite: the extender object, which forwards every other
-// call to the control and owns it).
+// call to the control, owns it and knows whether its properties changed since they
+// were last saved).
 //
 // Life of a control, as the container drives it:
 //   constructor (Initialize; no site yet, the widget is created on the host's parent)
@@ -148,11 +149,21 @@ public:
     void Advise(EventSink* sink) { control_->Advise(sink); }
     void Unadvise(EventSink* sink) { control_->Unadvise(sink); }
 
-    // Saving: the control writes its properties into bag.
-    void Save(PropertyBag& bag) { control_->WriteProperties(bag); }
+    // Saving: the control writes its properties into bag; what is saved no longer
+    // counts as changed.
+    void Save(PropertyBag& bag);
 
-    // Every PropertyChanged key, in order (hosts and tests read it; clear as needed).
-    QStringList changedProperties;
+    // Whether the control reported a property change since its properties were last
+    // saved, and which properties changed, each once, in the order they first did. A
+    // shown map changes its zoom and position at every move, for hours: what is kept
+    // is bounded by the number of the control's properties, not by the calls.
+    bool dirty() const { return dirty_; }
+    const QStringList& changedProperties() const { return changed_; }
+
+    // Called at every PropertyChanged with its key (a test records the sequence of
+    // changes with it, see PropertyChangeRecorder). Returns the hook it replaces.
+    using PropertyChangedHook = std::function<void(const QString& key)>;
+    PropertyChangedHook setPropertyChangedHook(PropertyChangedHook hook);
 
     // Used by PlaceControl.
     void attach(std::shared_ptr<Control> control);
@@ -163,6 +174,25 @@ private:
     Ambient ambient_;
     QString name_;
     std::shared_ptr<Control> control_;
+    bool dirty_ = false;
+    QStringList changed_;
+    PropertyChangedHook propertyChangedHook_;
+};
+
+// For tests: keeps every PropertyChanged key of a site, in order, while it lives, and
+// hands each on to the hook it found there, which is back when it goes.
+class PLATFORM_API PropertyChangeRecorder {
+public:
+    explicit PropertyChangeRecorder(const std::shared_ptr<ControlSite>& site);
+    ~PropertyChangeRecorder();
+    PropertyChangeRecorder(const PropertyChangeRecorder&) = delete;
+    PropertyChangeRecorder& operator=(const PropertyChangeRecorder&) = delete;
+
+    QStringList keys;
+
+private:
+    std::weak_ptr<ControlSite> site_;
+    ControlSite::PropertyChangedHook previous_;
 };
 
 // Creates a control with factory (a control library's class or, in white-box tests,

@@ -189,8 +189,8 @@ TEST_F(CorviskHost, NewPlacementShowsDatedPointsWithHolidays) {
     EXPECT_EQ(cv.lDays(), 0);
     EXPECT_EQ(label(2), "24.01.25 Fr");
     EXPECT_TRUE(rec.boxes.empty());
-    EXPECT_TRUE(site->changedProperties.contains("bGerman"));
-    EXPECT_TRUE(site->changedProperties.contains("lMonths"));
+    EXPECT_TRUE(site->changedProperties().contains("bGerman"));
+    EXPECT_TRUE(site->changedProperties().contains("lMonths"));
 }
 
 TEST_F(CorviskHost, ShareScreenUse) {

@@ -17,6 +17,14 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the heap in use (its header does not come with
+// every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -30,6 +38,17 @@ constexpr std::int32_t kInit = RGB(200, 200, 200);
 constexpr std::int32_t kRed = RGB(255, 0, 0);
 constexpr std::int32_t kGreen = RGB(0, 255, 0);
 constexpr std::int32_t kBlue = RGB(0, 0, 255);
+
+// Heap bytes the process holds; under AddressSanitizer its own count, which leaves
+// out what it keeps back from reuse.
+long long HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+#endif
+}
 
 class Host : public ::testing::Test {
 protected:
@@ -483,6 +502,7 @@ TEST_F(Host, CombinationFramesAndAMoverWithNoGoes) {
 }
 
 TEST_F(Host, PropertyBagRoundTrip) {
+    com::PropertyChangeRecorder changes(site);
     pvn.rgbTransparency(RGB(1, 2, 3));
     pvn.bRepaint(false);
     pvn.lNavBarPixelWidth(7);
@@ -498,12 +518,15 @@ TEST_F(Host, PropertyBagRoundTrip) {
     pvn.lModus(1);
     pvn.bRaster(true);
     pvn.bSimultaneousGo(true);
-    EXPECT_EQ(
-        site->changedProperties,
-        (QStringList{"rgbTransparency", "bRepaint", "lNavBarPixelWidth", "lSizePerCent", "bFit", "lPosX",
-                     "lPosY", "lSpeed", "lInterval", "fnFont", "lModus", "bRaster", "bSimultaneousGo"}));
+    EXPECT_EQ(changes.keys, (QStringList{"rgbTransparency", "bRepaint", "lNavBarPixelWidth", "lSizePerCent",
+                                         "bFit", "lPosX", "lPosY", "lSpeed", "lInterval", "fnFont", "lModus",
+                                         "bRaster", "bSimultaneousGo"}));
+    EXPECT_TRUE(site->dirty());
+    EXPECT_EQ(site->changedProperties(), changes.keys);
     com::PropertyBag bag;
     site->Save(bag);
+    EXPECT_FALSE(site->dirty());
+    EXPECT_TRUE(site->changedProperties().isEmpty());
     EXPECT_EQ(bag.keys(), (QStringList{"rgbTransparency", "bRepaint", "lNavBarPixelWidth", "lSizePerCent",
                                        "bFit", "lPosX", "lPosY", "lSpeed", "lInterval", "fnFont", "lModus",
                                        "bRaster", "bSimultaneousGo"}));
@@ -533,4 +556,26 @@ TEST_F(Host, PropertyBagRoundTrip) {
     EXPECT_EQ(p3.lInterval(), 200);
     EXPECT_EQ(p3.lNavBarPixelWidth(), 15);
     EXPECT_TRUE(p3.bRepaint());
+}
+
+TEST_F(Host, AMapMovedAndZoomedAtEveryStepKeepsNoRecordOfEachChange) {
+    // As a shown game drives its map: generated once, then zoomed and moved at every
+    // location the computer visits, round after round, between saves that never come.
+    pvn.bRepaint(false);
+    generate();
+    const auto step = [&](int i) {
+        pvn.lSizePerCent(50 + i % 200);
+        pvn.lPosX(i % 640);
+        pvn.lPosY(i % 480);
+        pvn.bRepaint(false);
+    };
+    step(0);
+    constexpr int kChanges = 2'000'000;
+    const long long before = HeapInUse();
+    for (int i = 0; i < kChanges; i += 4)
+        step(i);
+    EXPECT_LT(HeapInUse() - before, 256 * 1024) << "bytes kept after " << kChanges << " property changes";
+    EXPECT_TRUE(site->dirty());
+    EXPECT_EQ(site->changedProperties(), (QStringList{"bRepaint", "lSizePerCent", "lPosX", "lPosY"}));
+    EXPECT_TRUE(rec.boxes.empty());
 }

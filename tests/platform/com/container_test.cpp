@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <memory>
 
 using com::InvokeKind;
 using vb::Variant;
@@ -88,11 +89,12 @@ TEST_F(Container, ArgumentsByReferenceOptionalAndParamArray) {
 
 TEST_F(Container, PropertiesIndexedPropertiesAndUnknownMembers) {
     auto site = com::CreateControl("Marvendi_Probe.Probe", &host);
+    com::PropertyChangeRecorder changes(site);
     ProbeProxy p(site);
     EXPECT_EQ(p.Value(), 10); // InitProperties of a new placement
     p.Value(33);
     EXPECT_EQ(p.Value(), 33);
-    EXPECT_EQ(site->changedProperties, QStringList{"Value"});
+    EXPECT_EQ(changes.keys, QStringList{"Value"});
     p.Item(2, "two");
     p.Item(5, "five");
     EXPECT_EQ(p.Item(2), "two");
@@ -177,10 +179,48 @@ TEST_F(Container, PropertyBagRoundTripWithDefaults) {
     EXPECT_EQ(bag.ReadProperty("Value"), Variant(77));
     auto loaded = com::CreateControl("Marvendi_Probe.Probe", &host, &bag);
     EXPECT_EQ(ProbeProxy(loaded).Value(), 77);
-    EXPECT_TRUE(loaded->changedProperties.isEmpty());
+    EXPECT_FALSE(loaded->dirty());
+    EXPECT_TRUE(loaded->changedProperties().isEmpty());
     ProbeProxy(site).Value(10);
     site->Save(bag);
     EXPECT_FALSE(bag.contains("Value")); // back at the default: removed
+}
+
+TEST_F(Container, ChangesCountUntilTheNextSaveEachPropertyOnce) {
+    auto site = com::CreateControl("Marvendi_Probe.Probe", &host);
+    ProbeProxy p(site);
+    EXPECT_FALSE(site->dirty());
+    EXPECT_TRUE(site->changedProperties().isEmpty());
+    {
+        com::PropertyChangeRecorder outer(site);
+        {
+            com::PropertyChangeRecorder inner(site); // hands every key on to outer
+            for (int i = 0; i < 1000; ++i)
+                p.Value(i);
+            EXPECT_EQ(inner.keys.size(), 1000);
+        }
+        EXPECT_EQ(outer.keys.size(), 1000);
+        EXPECT_TRUE(site->dirty());
+        EXPECT_EQ(site->changedProperties(), QStringList{"Value"});
+
+        com::PropertyBag bag;
+        site->Save(bag);
+        EXPECT_FALSE(site->dirty());
+        EXPECT_TRUE(site->changedProperties().isEmpty());
+        p.Value(3);
+        EXPECT_TRUE(site->dirty());
+        EXPECT_EQ(site->changedProperties(), QStringList{"Value"});
+        EXPECT_EQ(outer.keys.size(), 1001);
+    }
+    p.Value(4); // no recorder left
+
+    // A recorder may outlive the control it listened to.
+    auto other = com::CreateControl("Marvendi_Probe.Probe", &host);
+    auto late = std::make_unique<com::PropertyChangeRecorder>(other);
+    ProbeProxy(other).Value(1);
+    EXPECT_EQ(late->keys, QStringList{"Value"});
+    other.reset();
+    late.reset();
 }
 
 TEST(PropertyBag, ReadsWithDefaultWritesWithDefault) {

@@ -44,9 +44,10 @@ TEST_F(HolidayHost, NewPlacementAnswersForTheCurrentYear) {
 }
 
 TEST_F(HolidayHost, CallsByDispatchIdentifier) {
+    com::PropertyChangeRecorder changes(site);
     hd.lYear(2024);
     hd.lState(2);
-    EXPECT_EQ(site->changedProperties, (QStringList{"lYear", "lState"}));
+    EXPECT_EQ(changes.keys, (QStringList{"lYear", "lState"}));
     EXPECT_EQ(hd.dtHoliday(-1, 10), D(2024, 11, 28));
     EXPECT_EQ(hd.sIsHoliday(D(2024, 11, 28)), "Thanksgiving Day");
     // Optional parameters left off the end, and passed as Missing.

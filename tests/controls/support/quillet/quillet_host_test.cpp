@@ -50,6 +50,7 @@ protected:
 } // namespace
 
 TEST_F(QuilletHost, BankScreenUse) {
+    com::PropertyChangeRecorder changes(site);
     EXPECT_EQ(ni.lValue(), 1);
     EXPECT_EQ(ni.lMinValue(), 0);
     EXPECT_EQ(ni.lMaxValue(), 100);
@@ -63,7 +64,7 @@ TEST_F(QuilletHost, BankScreenUse) {
     EXPECT_EQ(ni.lFontSize(), 8);
     ni.lValue(2500);
     EXPECT_EQ(text()->text(), "2500");
-    EXPECT_EQ(site->changedProperties, (QStringList{"lMinValue", "lMaxValue", "lValue"}));
+    EXPECT_EQ(changes.keys, (QStringList{"lMinValue", "lMaxValue", "lValue"}));
     ni.lValue(2501);
     ASSERT_EQ(rec.boxes.size(), 1u);
     EXPECT_EQ(rec.boxes[0].title, kRangeTitle);
@@ -110,7 +111,8 @@ TEST_F(QuilletHost, PropertyBagRoundTripPullsAStoredValueIntoTheLimits) {
     EXPECT_EQ(ni2.lMinValue(), -20);
     EXPECT_EQ(ni2.lValue(), -7);
     EXPECT_EQ(ni2.lScrollingDifference(), 25);
-    EXPECT_TRUE(again->changedProperties.isEmpty());
+    EXPECT_FALSE(again->dirty());
+    EXPECT_TRUE(again->changedProperties().isEmpty());
 
     // Defaults are not stored; a stored value beyond the stored limits is pulled in.
     com::PropertyBag defaults;

@@ -263,11 +263,12 @@ TEST_F(SubclassingTest, AlwaysThirtyTwoPixelsSquare) {
 }
 
 TEST_F(SubclassingTest, StopMessageSurvivesSavingAndLoading) {
+    com::PropertyChangeRecorder changes(site);
     com::PropertyBag bag;
     site->Save(bag);
     EXPECT_FALSE(bag.contains("StopMessage")); // False is the default
     scc.StopMessage(true);
-    EXPECT_EQ(site->changedProperties, QStringList{"StopMessage"});
+    EXPECT_EQ(changes.keys, QStringList{"StopMessage"});
     site->Save(bag);
     EXPECT_EQ(bag.ReadProperty("StopMessage"), Variant(true));
     scc.StopMessage(false);

@@ -74,12 +74,13 @@ protected:
 } // namespace
 
 TEST_F(TavenneHost, AssignShowAndChange) {
+    com::PropertyChangeRecorder changes(site);
     vb::Variant m = matrix(0, 2, 1, 4);
     ms.Assign(m);
     EXPECT_EQ(ms.adMatrix(0, 1), 1.0);
     EXPECT_EQ(ms.adMatrix(2, 4), 24.0);
     ms.SetadMatrix(1, 2, 0.5);
-    EXPECT_EQ(site->changedProperties, QStringList{"adMatrix"});
+    EXPECT_EQ(changes.keys, QStringList{"adMatrix"});
     const auto cells = show(ms);
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_EQ(cells[0], (QStringList{"0", "1", "2", "3", "4"}));

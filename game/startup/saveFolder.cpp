@@ -50,14 +50,23 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
+// Renames: 0, or the error.
+int renamePath(const QString& from, const QString& to) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Rename, to))
+        return injected;
+    return std::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
+}
+
 void renameOrRaise(const QString& from, const QString& to) {
-    if (std::rename(native(from).constData(), native(to).constData()) != 0)
-        vb::RaiseFileSystemError(errno, to);
+    if (const int error = renamePath(from, to))
+        vb::RaiseFileSystemError(error, to);
 }
 
 // Flushes a file's or a folder's content to the disk: 0, or the error. A save counts
 // as written only once it would survive a crash of the machine.
 int flushToDisk(const QString& path) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Sync, path))
+        return injected;
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -85,6 +94,8 @@ void syncFolder(const QString& folder) {
 int exchange(const QString& a, const QString& b) {
     if (!g_seams.exchange)
         return EINVAL;
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Rename, b))
+        return injected;
 #ifdef RENAME_EXCHANGE
     if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
         return 0;
@@ -167,7 +178,7 @@ void CleanSaveLeftovers(const QString& folder) {
 QString BeginSaveFolder(const QString& target) {
     CleanSaveLeftovers(QFileInfo(target).path());
     const QString written = hiddenSibling(target, QStringLiteral("saving"));
-    if (!QDir().mkdir(written))
+    if (vb::InjectedFileFault(vb::FileCall::MakeFolder, written) || !QDir().mkdir(written))
         vb::raise(vb::errPathFileAccess, {}, written);
     return written;
 }
@@ -198,8 +209,7 @@ void CommitSaveFolder(const QString& written, const QString& target) {
             throw;
         }
         SaveStep(QStringLiteral("moved aside"));
-        if (std::rename(native(complete).constData(), native(target).constData()) != 0) {
-            const int failed = errno;
+        if (const int failed = renamePath(complete, target)) {
             std::rename(native(aside).constData(), native(target).constData());
             removeFolder(complete);
             vb::RaiseFileSystemError(failed, target);

@@ -38,6 +38,7 @@ constexpr qsizetype kWriteChunk = 16 * 1024;
 
 // What the file system still takes, for tests; negative: no limit of our own.
 std::int64_t g_freeSpace = -1;
+std::function<int(FileCall, const QString&)> g_faults;
 
 // Writes the pending output to the file. When a byte of it does not get there, the
 // rest stays pending and the failure is raised.
@@ -50,6 +51,10 @@ void flushOutput(OpenFile& f) {
             n = std::min<qsizetype>(n, static_cast<qsizetype>(g_freeSpace));
         if (n == 0) {
             error = ENOSPC;
+            break;
+        }
+        if (const int injected = InjectedFileFault(FileCall::Write, NativePath(f.name))) {
+            error = injected;
             break;
         }
         const ssize_t written = ::write(f.fd, f.data.constData() + done, static_cast<size_t>(n));
@@ -77,9 +82,10 @@ void appendOutput(OpenFile& f, const char* bytes, qsizetype len) {
 // a folder) is refused before a byte is read, and opening never waits for a writer.
 QByteArray readWholeFile(const QString& path, std::int64_t limit) {
     const QByteArray native = QFile::encodeName(NativePath(path));
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int injected = InjectedFileFault(FileCall::Open, NativePath(path));
+    const int fd = injected ? -1 : ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        const int error = errno;
+        const int error = injected ? injected : errno;
         raise(error == ENOENT ? errFileNotFound : errPathFileAccess, {}, path);
     }
     struct Closer {
@@ -239,7 +245,9 @@ void Open(const QString& path, OpenMode mode, int n, std::int64_t inputLimit) {
     } else {
         const QString native = NativePath(path);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
-        f->fd = ::open(QFile::encodeName(native).constData(), flags, 0666);
+        f->fd = InjectedFileFault(FileCall::Open, native)
+                    ? -1
+                    : ::open(QFile::encodeName(native).constData(), flags, 0666);
         if (f->fd < 0)
             raise(QFileInfo(native).dir().exists() ? errPathFileAccess : errPathNotFound, {}, path);
     }
@@ -260,6 +268,10 @@ void Close(int n) {
     } catch (...) {
         ::close(f->fd);
         throw;
+    }
+    if (const int injected = InjectedFileFault(FileCall::Close, NativePath(f->name))) {
+        ::close(f->fd);
+        RaiseFileSystemError(injected, f->name);
     }
     if (::close(f->fd) != 0 && errno != EINTR)
         RaiseFileSystemError(errno, f->name);
@@ -287,6 +299,14 @@ void CloseAll() {
     }
     if (first)
         std::rethrow_exception(first);
+}
+
+void SetFileFaultsForTests(std::function<int(FileCall, const QString&)> fault) {
+    g_faults = std::move(fault);
+}
+
+int InjectedFileFault(FileCall call, const QString& path) {
+    return g_faults ? g_faults(call, path) : 0;
 }
 
 void SetFreeSpaceForTests(std::int64_t bytes) {

@@ -11,6 +11,7 @@
 #include "platform/vb/types.h"
 
 #include <QString>
+#include <functional>
 
 namespace vb {
 
@@ -43,6 +44,17 @@ PLATFORM_API void Discard(int fileNumber);
 // (errno): "Disk full" (61) for a full disk, else the access error (75) with the
 // system's reason; the source is the path.
 [[noreturn]] PLATFORM_API void RaiseFileSystemError(int error, const QString& path);
+// The calls of the file system a test can make fail: opening a file, writing to it,
+// closing it, making a folder, renaming, flushing to the disk, listing a folder.
+enum class FileCall { Open, Write, Close, MakeFolder, Rename, Sync, ListFolder };
+// For tests: `fault` is asked before each such call with the path it concerns (as the
+// file system takes it; the new name of a rename); an error number (errno) it returns
+// makes the call fail with that error as the system would, 0 lets it run. An empty
+// function lifts it.
+PLATFORM_API void SetFileFaultsForTests(std::function<int(FileCall call, const QString& path)> fault);
+// The error a test makes this call fail with, 0 for none. Code that calls the file
+// system itself asks it first.
+PLATFORM_API int InjectedFileFault(FileCall call, const QString& path);
 // For tests: from now on the disk takes only `bytes` more bytes of output (a write
 // beyond them fails as on a full disk); a negative number lifts the limit.
 PLATFORM_API void SetFreeSpaceForTests(std::int64_t bytes);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,9 +58,10 @@ int renamePath(const QString& from, const QString& to) {
     return std::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
 }
 
-void renameOrRaise(const QString& from, const QString& to) {
+// A failed rename names the saved game's folder: the player knows no other.
+void renameOrRaise(const QString& from, const QString& to, const QString& target) {
     if (const int error = renamePath(from, to))
-        vb::RaiseFileSystemError(error, to);
+        vb::RaiseFileSystemError(error, target);
 }
 
 // Flushes a file's or a folder's content to the disk: 0, or the error. A save counts
@@ -125,6 +127,22 @@ void removeFolder(const QString& path) {
 
 } // namespace
 
+void MakeFolders(const QString& folder) {
+    if (QFileInfo(folder).isDir())
+        return;
+    const QString up = QFileInfo(folder).path();
+    if (up != folder)
+        MakeFolders(up);
+    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, folder);
+    if (error == 0 && ::mkdir(native(folder).constData(), 0777) != 0)
+        error = errno;
+    // Made by another at the same time is as good as made.
+    if (error == EEXIST && QFileInfo(folder).isDir())
+        error = 0;
+    if (error != 0)
+        vb::RaiseFileSystemError(error, folder);
+}
+
 void SetSaveSeamsForTests(SaveSeams seams) {
     g_seams = std::move(seams);
 }
@@ -178,8 +196,12 @@ void CleanSaveLeftovers(const QString& folder) {
 QString BeginSaveFolder(const QString& target) {
     CleanSaveLeftovers(QFileInfo(target).path());
     const QString written = hiddenSibling(target, QStringLiteral("saving"));
-    if (vb::InjectedFileFault(vb::FileCall::MakeFolder, written) || !QDir().mkdir(written))
-        vb::raise(vb::errPathFileAccess, {}, written);
+    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, written);
+    if (error == 0 && ::mkdir(native(written).constData(), 0777) != 0)
+        error = errno;
+    // Named as the folder the player chose: the hidden one is never shown.
+    if (error != 0)
+        vb::RaiseFileSystemError(error, target);
     return written;
 }
 
@@ -188,7 +210,7 @@ void CommitSaveFolder(const QString& written, const QString& target) {
     syncFolder(written);
     SaveStep(QStringLiteral("synced"));
     if (!occupied(target)) {
-        renameOrRaise(written, target);
+        renameOrRaise(written, target, target);
         SaveStep(QStringLiteral("placed"));
     } else if (const int error = exchange(written, target); error == 0) {
         // The old game now stands under the written folder's name.
@@ -199,11 +221,11 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         vb::RaiseFileSystemError(error, target);
     } else {
         const QString complete = hiddenSibling(target, QStringLiteral("complete"));
-        renameOrRaise(written, complete);
+        renameOrRaise(written, complete, target);
         SaveStep(QStringLiteral("completed"));
         const QString aside = hiddenSibling(target, QStringLiteral("replaced"));
         try {
-            renameOrRaise(target, aside);
+            renameOrRaise(target, aside, target);
         } catch (...) {
             removeFolder(complete);
             throw;

@@ -15,13 +15,17 @@
 
 namespace modMain {
 
+// Makes a folder and the folders on the way to it. Raises the run-time error of the
+// cause, naming the folder that could not be made.
+void MakeFolders(const QString& folder);
+
 // The hidden folder a save of target writes into, made empty; the leftovers of
 // stopped saves beside it are cleaned first. Raises a run-time error naming the
-// folder when it cannot be made.
+// chosen folder when it cannot be made.
 QString BeginSaveFolder(const QString& target);
 // Makes the written set durable and puts it in place of target; the old folder goes.
-// Raises a run-time error when the set cannot be put in place; target then still
-// holds the old game.
+// Raises a run-time error naming target when the set cannot be put in place; target
+// then still holds the old game.
 void CommitSaveFolder(const QString& written, const QString& target);
 // Removes a set that will not be committed.
 void AbandonSaveFolder(const QString& written);

@@ -212,6 +212,12 @@ bool Save(const QString& sName) {
                    ui::vbExclamation, title);
         return false;
     }
+    if (const QString refusal = ReplaceRefusal(path.folder); !refusal.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\n") + path.folder + QStringLiteral(": ") +
+                       refusal + QLatin1Char('.'),
+                   ui::vbExclamation, title);
+        return false;
+    }
     try {
         MakeFolders(QFileInfo(path.folder).path());
     } catch (const vb::Error& e) {

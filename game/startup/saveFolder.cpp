@@ -1,5 +1,6 @@
 #include "game/startup/saveFolder.h"
 
+#include "game/startup/savedGame.h"
 #include "platform/files/seqfile.h"
 #include "platform/vb/error.h"
 
@@ -12,8 +13,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,14 +53,24 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-void renameOrRaise(const QString& from, const QString& to) {
-    if (std::rename(native(from).constData(), native(to).constData()) != 0)
-        vb::RaiseFileSystemError(errno, to);
+// Renames: 0, or the error.
+int renamePath(const QString& from, const QString& to) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Rename, to))
+        return injected;
+    return std::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
+}
+
+// A failed rename names the saved game's folder: the player knows no other.
+void renameOrRaise(const QString& from, const QString& to, const QString& target) {
+    if (const int error = renamePath(from, to))
+        vb::RaiseFileSystemError(error, target);
 }
 
 // Flushes a file's or a folder's content to the disk: 0, or the error. A save counts
 // as written only once it would survive a crash of the machine.
 int flushToDisk(const QString& path) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Sync, path))
+        return injected;
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -85,6 +98,8 @@ void syncFolder(const QString& folder) {
 int exchange(const QString& a, const QString& b) {
     if (!g_seams.exchange)
         return EINVAL;
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Rename, b))
+        return injected;
 #ifdef RENAME_EXCHANGE
     if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
         return 0;
@@ -112,7 +127,119 @@ void removeFolder(const QString& path) {
         QFile::remove(path);
 }
 
+// The names of the files a save writes.
+bool savedFileName(const QString& name) {
+    static const QRegularExpression planet(QStringLiteral("^Planet \\d\\d\\.qz$"));
+    return name == QLatin1String("main.qz") || name == QLatin1String("Cosmos.qz") ||
+           name == QLatin1String("Economy.qz") || planet.match(name).hasMatch();
+}
+
+// Whether folder is inner or holds it.
+bool holds(const QString& folder, const QString& inner) {
+    if (folder.isEmpty() || inner.isEmpty())
+        return false;
+    return inner == folder ||
+           inner.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// Why a folder is one no save may replace because of where it lies: the folder of
+// all saved games, the program's folder, or one that holds either.
+QString guardedFolder(const QString& folder, const QString& saves, const QString& program) {
+    if (holds(folder, program))
+        return QStringLiteral("the folder holds the program and is not replaced by a saved game");
+    if (holds(folder, saves))
+        return QStringLiteral("the folder holds all saved games and is not replaced by one");
+    return {};
+}
+
+// Why the entries of a folder are not those of a saved game, or empty when they are
+// (or there are none).
+QString foreignContent(const QString& folder) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::ListFolder, folder))
+        return vb::FileSystemErrorText(injected, folder);
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return vb::FileSystemErrorText(errno, folder);
+    struct Closer {
+        DIR* d;
+        ~Closer() { ::closedir(d); }
+    } closer{dir};
+    bool any = false;
+    bool main = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            // A listing cut short could hide a file of the player's.
+            if (errno != 0)
+                return vb::FileSystemErrorText(errno, folder);
+            break;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        any = true;
+        if (!savedFileName(name))
+            return QStringLiteral(
+                       "the folder holds \"%1\", which is no file of a saved game, and is not replaced")
+                .arg(name);
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return vb::FileSystemErrorText(errno, folder + QLatin1Char('/') + name);
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("the folder holds \"%1\", which is no regular file, and is not replaced")
+                .arg(name);
+        main = main || name == QLatin1String("main.qz");
+    }
+    if (any && !main)
+        return QStringLiteral("the folder holds no main.qz and is not replaced by a saved game");
+    return {};
+}
+
 } // namespace
+
+QString ReplaceRefusal(const QString& target) {
+    // By name first, so that a way round ("Saves\x\..") is caught as well as a link.
+    const QString folder = QDir::cleanPath(target);
+    const QString saves = QDir::cleanPath(SavesFolder());
+    const QString program = QDir::cleanPath(vb::NativePath(vb::ProgramFolder()));
+    if (const QString guarded = guardedFolder(folder, saves, program); !guarded.isEmpty())
+        return guarded;
+    struct stat st {};
+    if (::lstat(native(folder).constData(), &st) != 0) {
+        // Nothing there to lose.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return vb::FileSystemErrorText(errno, folder);
+    }
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("the name is a link and is not replaced by a saved game");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("the name is no folder and is not replaced by a saved game");
+    // Then as the file system resolves the folders on the way.
+    if (const QString guarded =
+            guardedFolder(QFileInfo(folder).canonicalFilePath(), QFileInfo(saves).canonicalFilePath(),
+                          QFileInfo(program).canonicalFilePath());
+        !guarded.isEmpty())
+        return guarded;
+    return foreignContent(folder);
+}
+
+void MakeFolders(const QString& folder) {
+    if (QFileInfo(folder).isDir())
+        return;
+    const QString up = QFileInfo(folder).path();
+    if (up != folder)
+        MakeFolders(up);
+    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, folder);
+    if (error == 0 && ::mkdir(native(folder).constData(), 0777) != 0)
+        error = errno;
+    // Made by another at the same time is as good as made.
+    if (error == EEXIST && QFileInfo(folder).isDir())
+        error = 0;
+    if (error != 0)
+        vb::RaiseFileSystemError(error, folder);
+}
 
 void SetSaveSeamsForTests(SaveSeams seams) {
     g_seams = std::move(seams);
@@ -167,8 +294,12 @@ void CleanSaveLeftovers(const QString& folder) {
 QString BeginSaveFolder(const QString& target) {
     CleanSaveLeftovers(QFileInfo(target).path());
     const QString written = hiddenSibling(target, QStringLiteral("saving"));
-    if (!QDir().mkdir(written))
-        vb::raise(vb::errPathFileAccess, {}, written);
+    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, written);
+    if (error == 0 && ::mkdir(native(written).constData(), 0777) != 0)
+        error = errno;
+    // Named as the folder the player chose: the hidden one is never shown.
+    if (error != 0)
+        vb::RaiseFileSystemError(error, target);
     return written;
 }
 
@@ -176,8 +307,12 @@ void CommitSaveFolder(const QString& written, const QString& target) {
     const QString parent = QFileInfo(target).path();
     syncFolder(written);
     SaveStep(QStringLiteral("synced"));
+    // Checked again at the last moment: the folder may have been filled since the save
+    // began.
+    if (const QString refusal = ReplaceRefusal(target); !refusal.isEmpty())
+        vb::raise(vb::errPathFileAccess, refusal, target);
     if (!occupied(target)) {
-        renameOrRaise(written, target);
+        renameOrRaise(written, target, target);
         SaveStep(QStringLiteral("placed"));
     } else if (const int error = exchange(written, target); error == 0) {
         // The old game now stands under the written folder's name.
@@ -188,18 +323,17 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         vb::RaiseFileSystemError(error, target);
     } else {
         const QString complete = hiddenSibling(target, QStringLiteral("complete"));
-        renameOrRaise(written, complete);
+        renameOrRaise(written, complete, target);
         SaveStep(QStringLiteral("completed"));
         const QString aside = hiddenSibling(target, QStringLiteral("replaced"));
         try {
-            renameOrRaise(target, aside);
+            renameOrRaise(target, aside, target);
         } catch (...) {
             removeFolder(complete);
             throw;
         }
         SaveStep(QStringLiteral("moved aside"));
-        if (std::rename(native(complete).constData(), native(target).constData()) != 0) {
-            const int failed = errno;
+        if (const int failed = renamePath(complete, target)) {
             std::rename(native(aside).constData(), native(target).constData());
             removeFolder(complete);
             vb::RaiseFileSystemError(failed, target);

@@ -15,13 +15,26 @@
 
 namespace modMain {
 
+// Why a save may not put its set in place of target, for a message; empty when it
+// may. A save replaces only what holds nothing but a saved game: a folder (no link)
+// whose entries are the main file "main.qz" and other files a save writes ("Planet
+// 01.qz" ..., "Cosmos.qz", "Economy.qz"), all of them regular files; an empty folder;
+// or nothing at all. The folder of all saved games, the program's folder and every
+// folder that holds either are never replaced, by whatever name or link they are
+// reached.
+QString ReplaceRefusal(const QString& target);
+// Makes a folder and the folders on the way to it. Raises the run-time error of the
+// cause, naming the folder that could not be made.
+void MakeFolders(const QString& folder);
+
 // The hidden folder a save of target writes into, made empty; the leftovers of
 // stopped saves beside it are cleaned first. Raises a run-time error naming the
-// folder when it cannot be made.
+// chosen folder when it cannot be made.
 QString BeginSaveFolder(const QString& target);
 // Makes the written set durable and puts it in place of target; the old folder goes.
-// Raises a run-time error when the set cannot be put in place; target then still
-// holds the old game.
+// Raises a run-time error naming target when the set cannot be put in place, also
+// when target is no longer one a save may replace (ReplaceRefusal); target then
+// still holds the old game.
 void CommitSaveFolder(const QString& written, const QString& target);
 // Removes a set that will not be committed.
 void AbandonSaveFolder(const QString& written);

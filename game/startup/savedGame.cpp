@@ -212,10 +212,17 @@ bool Save(const QString& sName) {
                    ui::vbExclamation, title);
         return false;
     }
-    const QString parent = QFileInfo(path.folder).path();
-    if (!QDir().mkpath(parent)) {
-        ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + parent +
-                       QStringLiteral(" cannot be created."),
+    if (const QString refusal = ReplaceRefusal(path.folder); !refusal.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\n") + path.folder + QStringLiteral(": ") +
+                       refusal + QLatin1Char('.'),
+                   ui::vbExclamation, title);
+        return false;
+    }
+    try {
+        MakeFolders(QFileInfo(path.folder).path());
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + e.source() +
+                       QStringLiteral(" cannot be created: ") + e.description() + QLatin1Char('.'),
                    ui::vbExclamation, title);
         return false;
     }
@@ -278,14 +285,16 @@ bool Load(const QString& sName) {
     if (IsSaveLeftover(path.folder))
         return refuse(path.folder + QStringLiteral(": the folder is left from a save that did not finish."));
     const QString mainPath = path.folder + QLatin1Char('/') + path.mainName;
-    if (!QFileInfo::exists(mainPath))
-        return refuse(mainPath + QStringLiteral(": the file does not exist."));
 
     const std::set<int> before = openFileNumbers();
     const int f = vb::FreeFile();
     try {
         vb::Open(mainPath, vb::OpenMode::Input, f, kLargestSavedFile);
     } catch (const vb::Error& e) {
+        // Only a file that is not there is called missing: one the game may not read
+        // says so.
+        if (e.number() == vb::errFileNotFound || e.number() == vb::errPathNotFound)
+            return refuse(mainPath + QStringLiteral(": the file does not exist."));
         return refuse(mainPath + QStringLiteral(": ") + e.description() + QLatin1Char('.'));
     }
     bool newBlinker = false;
@@ -390,6 +399,8 @@ bool Load(const QString& sName) {
     } catch (const vb::Error& e) {
         if (!inMain)
             failure = errorDetail(e);
+        else if (e.number() == vb::errInputPastEndOfFile && vb::IsOpen(f) && vb::LineNumber(f) == 0)
+            failure = mainPath + QStringLiteral(": the file is empty.");
         else if (e.number() == vb::errInputPastEndOfFile)
             failure = mainLine(QStringLiteral("the file ends early"), true);
         else

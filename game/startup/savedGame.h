@@ -11,9 +11,10 @@ namespace modMain {
 // Writes the whole game. sName is the folder & "\main.qz", relative to the Saves
 // folder or a full path. The set is written beside the target and put in place only
 // when every file is complete on the disk (saveFolder.h), so a failed save, a full
-// disk or a kill leaves the older save of the name as it was; an existing folder of
-// that name is replaced. A failure shows a message; the result tells whether the
-// game was saved.
+// disk or a kill leaves the older save of the name as it was. An existing folder of
+// that name is replaced only when it holds a saved game and nothing else, or nothing
+// (ReplaceRefusal in saveFolder.h); any other is refused and left as it is. A failure
+// shows a message naming its cause; the result tells whether the game was saved.
 bool Save(const QString& sName);
 
 // Reads a whole game written by Save (sName as for Save). Every file is read into new

@@ -363,7 +363,7 @@ bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
         QString reason;
         switch (e.number()) {
         case vb::errInputPastEndOfFile:
-            reason = QStringLiteral("the file ends early");
+            reason = line == 0 ? QStringLiteral("The file is empty") : QStringLiteral("the file ends early");
             break;
         case vb::errTypeMismatch:
             reason = QStringLiteral("the value is no number");
@@ -374,7 +374,7 @@ bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
         default:
             reason = e.description().isEmpty() ? vb::errorText(e.number()) : e.description();
         }
-        const int shownLine = e.number() == vb::errInputPastEndOfFile ? line + 1 : line;
+        const int shownLine = e.number() == vb::errInputPastEndOfFile && line > 0 ? line + 1 : line;
         sError = QStringLiteral("The planet file %1 cannot be loaded.\r\n").arg(vb::NativePath(path)) +
                  (shownLine > 0 ? QStringLiteral("Line %1: %2.").arg(shownLine).arg(reason) : reason + '.');
         return false;

@@ -38,6 +38,7 @@ constexpr qsizetype kWriteChunk = 16 * 1024;
 
 // What the file system still takes, for tests; negative: no limit of our own.
 std::int64_t g_freeSpace = -1;
+std::function<int(FileCall, const QString&)> g_faults;
 
 // Writes the pending output to the file. When a byte of it does not get there, the
 // rest stays pending and the failure is raised.
@@ -50,6 +51,10 @@ void flushOutput(OpenFile& f) {
             n = std::min<qsizetype>(n, static_cast<qsizetype>(g_freeSpace));
         if (n == 0) {
             error = ENOSPC;
+            break;
+        }
+        if (const int injected = InjectedFileFault(FileCall::Write, NativePath(f.name))) {
+            error = injected;
             break;
         }
         const ssize_t written = ::write(f.fd, f.data.constData() + done, static_cast<size_t>(n));
@@ -77,17 +82,18 @@ void appendOutput(OpenFile& f, const char* bytes, qsizetype len) {
 // a folder) is refused before a byte is read, and opening never waits for a writer.
 QByteArray readWholeFile(const QString& path, std::int64_t limit) {
     const QByteArray native = QFile::encodeName(NativePath(path));
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        raise(error == ENOENT ? errFileNotFound : errPathFileAccess, {}, path);
-    }
+    const int injected = InjectedFileFault(FileCall::Open, NativePath(path));
+    const int fd = injected ? -1 : ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        RaiseFileSystemError(injected ? injected : errno, path);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0)
+        RaiseFileSystemError(errno, path);
+    if (!S_ISREG(st.st_mode))
         raise(errPathFileAccess, QStringLiteral("The file is not a regular file"), path);
     auto tooLarge = [&] {
         raise(errPathFileAccess, QStringLiteral("The file is larger than %1 bytes").arg(limit), path);
@@ -108,7 +114,7 @@ QByteArray readWholeFile(const QString& path, std::int64_t limit) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            raise(errPathFileAccess, {}, path);
+            RaiseFileSystemError(errno, path);
         if (n == 0)
             break;
         got += n;
@@ -222,7 +228,7 @@ int FreeFile() {
     while (table().count(n))
         ++n;
     if (n > 511)
-        raise(67, QStringLiteral("Too many files"));
+        raise(errTooManyFiles);
     return n;
 }
 
@@ -239,9 +245,10 @@ void Open(const QString& path, OpenMode mode, int n, std::int64_t inputLimit) {
     } else {
         const QString native = NativePath(path);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
-        f->fd = ::open(QFile::encodeName(native).constData(), flags, 0666);
+        const int injected = InjectedFileFault(FileCall::Open, native);
+        f->fd = injected ? -1 : ::open(QFile::encodeName(native).constData(), flags, 0666);
         if (f->fd < 0)
-            raise(QFileInfo(native).dir().exists() ? errPathFileAccess : errPathNotFound, {}, path);
+            RaiseFileSystemError(injected ? injected : errno, path);
     }
     table()[n] = std::move(f);
 }
@@ -260,6 +267,10 @@ void Close(int n) {
     } catch (...) {
         ::close(f->fd);
         throw;
+    }
+    if (const int injected = InjectedFileFault(FileCall::Close, NativePath(f->name))) {
+        ::close(f->fd);
+        RaiseFileSystemError(injected, f->name);
     }
     if (::close(f->fd) != 0 && errno != EINTR)
         RaiseFileSystemError(errno, f->name);
@@ -289,17 +300,62 @@ void CloseAll() {
         std::rethrow_exception(first);
 }
 
+void SetFileFaultsForTests(std::function<int(FileCall, const QString&)> fault) {
+    g_faults = std::move(fault);
+}
+
+int InjectedFileFault(FileCall call, const QString& path) {
+    return g_faults ? g_faults(call, path) : 0;
+}
+
 void SetFreeSpaceForTests(std::int64_t bytes) {
     g_freeSpace = bytes;
 }
 
+int FileSystemErrorNumber(int error, const QString& path) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return errDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return errPermissionDenied;
+    case ENOENT:
+        // A missing folder on the way is the path's fault, not the file's.
+        return QFileInfo(QFileInfo(NativePath(path)).path()).isDir() ? errFileNotFound : errPathNotFound;
+    case ENOTDIR:
+        return errPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return errTooManyFiles;
+    case EIO:
+        return errDeviceIO;
+    case ENXIO:
+    case ENODEV:
+        return errDeviceUnavailable;
+    case EEXIST:
+        return errFileAlreadyExists;
+    case EXDEV:
+        return errRenameAcrossDrives;
+    case ENOMEM:
+        return errOutOfMemory;
+    default:
+        return errPathFileAccess;
+    }
+}
+
+QString FileSystemErrorText(int error, const QString& path) {
+    const int number = FileSystemErrorNumber(error, path);
+    // The access error says nothing by itself: the system's reason goes with it.
+    if (number == errPathFileAccess)
+        return errorText(number) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
+               QLatin1Char(')');
+    return errorText(number);
+}
+
 void RaiseFileSystemError(int error, const QString& path) {
-    if (error == ENOSPC || error == EDQUOT)
-        raise(errDiskFull, {}, path);
-    raise(errPathFileAccess,
-          errorText(errPathFileAccess) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) +
-              QLatin1Char(')'),
-          path);
+    raise(FileSystemErrorNumber(error, path), FileSystemErrorText(error, path), path);
 }
 
 bool IsOpen(int n) {
@@ -408,8 +464,16 @@ bool FolderExists(const QString& path) {
 
 void MkDir(const QString& path) {
     const QString p = NativePath(path);
-    if (QFileInfo::exists(p) || !QDir().mkdir(p))
+    // As in VB, a folder that is there already is the access error.
+    if (QFileInfo::exists(p))
         raise(errPathFileAccess, {}, path);
+    int error = InjectedFileFault(FileCall::MakeFolder, p);
+    if (error == 0 && ::mkdir(QFile::encodeName(p).constData(), 0777) != 0)
+        error = errno;
+    if (error == EEXIST)
+        raise(errPathFileAccess, {}, path);
+    if (error != 0)
+        RaiseFileSystemError(error, path);
 }
 
 } // namespace vb

@@ -11,6 +11,7 @@
 #include "platform/vb/types.h"
 
 #include <QString>
+#include <functional>
 
 namespace vb {
 
@@ -28,21 +29,41 @@ constexpr std::int64_t kInputLimit = 256 * 1024 * 1024;
 PLATFORM_API int FreeFile();
 // Input reads the whole file at once: only a regular file of at most inputLimit
 // bytes is read; anything else raises the access error (75) naming the file, without
-// waiting for a device or pipe. Output and Append create the file.
+// waiting for a device or pipe. Output and Append create the file. A file that cannot
+// be opened or read raises the error of its cause (RaiseFileSystemError).
 PLATFORM_API void Open(const QString& path, OpenMode mode, int fileNumber,
                        std::int64_t inputLimit = kInputLimit);
-// Close writes what is still pending. Output that does not reach the disk raises
-// "Disk full" (61) when the disk is full, else the access error (75); the file number
-// is free again in any case. CloseAll closes every file and raises the first failure.
+// Close writes what is still pending. Output that does not reach the disk raises the
+// error of its cause, "Disk full" (61) when the disk is full; the file number is free
+// again in any case. CloseAll closes every file and raises the first failure.
 PLATFORM_API void Close(int fileNumber);
 PLATFORM_API void CloseAll();
 // Clean-up after a failure: closes the file number (if open) and drops what it has
 // not written yet; never raises.
 PLATFORM_API void Discard(int fileNumber);
-// The run-time error of a failed call of the file system with error number `error`
-// (errno): "Disk full" (61) for a full disk, else the access error (75) with the
-// system's reason; the source is the path.
+// The run-time error number that says why a call of the file system for path failed
+// with error number `error` (errno): "Disk full" (61) for a full disk or quota,
+// "Permission denied" (70) for a file or folder the program may not use or a disk it
+// may not write, "File not found" (53), or "Path not found" (76) when a folder on the
+// way is missing, "Too many files" (67), "Device I/O error" (57), "Device unavailable"
+// (68), "File already exists" (58), "Can't rename with different drive" (74), "Out of
+// memory" (7), else the access error (75).
+PLATFORM_API int FileSystemErrorNumber(int error, const QString& path);
+// Its text; the access error carries the system's reason.
+PLATFORM_API QString FileSystemErrorText(int error, const QString& path);
+// Raises that run-time error with that text and the path as its source.
 [[noreturn]] PLATFORM_API void RaiseFileSystemError(int error, const QString& path);
+// The calls of the file system a test can make fail: opening a file, writing to it,
+// closing it, making a folder, renaming, flushing to the disk, listing a folder.
+enum class FileCall { Open, Write, Close, MakeFolder, Rename, Sync, ListFolder };
+// For tests: `fault` is asked before each such call with the path it concerns (as the
+// file system takes it; the new name of a rename); an error number (errno) it returns
+// makes the call fail with that error as the system would, 0 lets it run. An empty
+// function lifts it.
+PLATFORM_API void SetFileFaultsForTests(std::function<int(FileCall call, const QString& path)> fault);
+// The error a test makes this call fail with, 0 for none. Code that calls the file
+// system itself asks it first.
+PLATFORM_API int InjectedFileFault(FileCall call, const QString& path);
 // For tests: from now on the disk takes only `bytes` more bytes of output (a write
 // beyond them fails as on a full disk); a negative number lifts the limit.
 PLATFORM_API void SetFreeSpaceForTests(std::int64_t bytes);
@@ -80,7 +101,8 @@ PLATFORM_API QString FileName(int fileNumber);
 
 PLATFORM_API bool FileExists(const QString& path);
 PLATFORM_API bool FolderExists(const QString& path);
-// MkDir raises error 75 when the folder cannot be made (also when it exists).
+// MkDir raises error 75 when the folder exists, else the error of the cause when it
+// cannot be made.
 PLATFORM_API void MkDir(const QString& path);
 
 } // namespace vb

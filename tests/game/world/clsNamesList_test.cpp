@@ -119,6 +119,7 @@ TEST_F(NamesList, TheListLiteralWithATrailingBlankOpensItsFile) {
 }
 
 TEST_F(NamesList, AMissingFileRaisesAndLeavesNoFileOpen) {
+    folder.writeText(QStringLiteral("\\NamesLists\\USA.txt"), "Boston\r\n"); // the folder is there
     try {
         names.Generieren(folder.path() + QStringLiteral("\\NamesLists\\NONE.txt"));
         FAIL();

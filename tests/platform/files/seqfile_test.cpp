@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +16,10 @@ using testsupport::errorOf;
 
 class SeqFile : public ::testing::Test {
 protected:
-    void TearDown() override { CloseAll(); }
+    void TearDown() override {
+        SetFileFaultsForTests({});
+        CloseAll();
+    }
     QString path(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
     QTemporaryDir dir;
 };
@@ -187,4 +193,86 @@ TEST_F(SeqFile, InputRefusesWhatIsNoRegularFileOrTooLarge) {
     }
     Open(path("eleven.qz"), OpenMode::Input, 7, 11);
     EXPECT_EQ(LineInput(7), QStringLiteral("1"));
+}
+
+// A call of the file system that fails raises the run-time error that says why, in
+// the runtime's own words, whichever call it was; the file number stays free.
+TEST_F(SeqFile, FailedCallsRaiseTheErrorOfTheirCause) {
+    struct Cause {
+        int error;
+        int number;
+        const char* text;
+    } causes[] = {
+        {ENOSPC, errDiskFull, "Disk full"},
+        {EDQUOT, errDiskFull, "Disk full"},
+        {EACCES, errPermissionDenied, "Permission denied"},
+        {EPERM, errPermissionDenied, "Permission denied"},
+        {EROFS, errPermissionDenied, "Permission denied"},
+        {ENOENT, errFileNotFound, "File not found"},
+        {ENOTDIR, errPathNotFound, "Path not found"},
+        {EMFILE, errTooManyFiles, "Too many files"},
+        {ENFILE, errTooManyFiles, "Too many files"},
+        {EIO, errDeviceIO, "Device I/O error"},
+        {ENXIO, errDeviceUnavailable, "Device unavailable"},
+        {ENODEV, errDeviceUnavailable, "Device unavailable"},
+        {EEXIST, errFileAlreadyExists, "File already exists"},
+        {EXDEV, errRenameAcrossDrives, "Can't rename with different drive"},
+        {ENOMEM, errOutOfMemory, "Out of memory"},
+        {ENAMETOOLONG, errPathFileAccess, "Path/File access error (File name too long)"},
+    };
+    // Each way a file operation meets the file system, failing where `at` names.
+    struct Way {
+        const char* what;
+        FileCall at;
+        std::function<void()> run;
+    } ways[] = {
+        {"open for input", FileCall::Open, [&] { Open(path("in.qz"), OpenMode::Input, 3); }},
+        {"open for output", FileCall::Open, [&] { Open(path("out.qz"), OpenMode::Output, 3); }},
+        {"open for append", FileCall::Open, [&] { Open(path("out.qz"), OpenMode::Append, 3); }},
+        {"write", FileCall::Write,
+         [&] {
+             Open(path("out.qz"), OpenMode::Output, 3);
+             Print(3, 1);
+             Close(3);
+         }},
+        {"close", FileCall::Close,
+         [&] {
+             Open(path("out.qz"), OpenMode::Output, 3);
+             Close(3);
+         }},
+        {"make a folder", FileCall::MakeFolder, [&] { MkDir(path("sub")); }},
+    };
+    QFile in(path("in.qz"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.close();
+    for (const Way& way : ways)
+        for (const Cause& cause : causes) {
+            SCOPED_TRACE(std::string(way.what) + ": " + std::strerror(cause.error));
+            SetFileFaultsForTests(
+                [&](FileCall call, const QString&) { return call == way.at ? cause.error : 0; });
+            try {
+                way.run();
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                // As in VB, MkDir of a folder that is there is the access error.
+                const bool exists = way.at == FileCall::MakeFolder && cause.error == EEXIST;
+                EXPECT_EQ(e.number(), exists ? errPathFileAccess : cause.number);
+                EXPECT_EQ(e.description().toStdString(), exists ? "Path/File access error" : cause.text);
+                EXPECT_TRUE(e.source().startsWith(dir.path())) << e.source().toStdString();
+            }
+            SetFileFaultsForTests({});
+            EXPECT_FALSE(IsOpen(3));
+            EXPECT_FALSE(QFileInfo::exists(path("sub")));
+        }
+}
+
+// A file that is missing is "File not found" when its folder exists, "Path not found"
+// when the folder is missing too, for reading, writing and making folders alike.
+TEST_F(SeqFile, AMissingFolderIsPathNotFound) {
+    EXPECT_EQ(errorOf([&] { Open(path("missing.qz"), OpenMode::Input, 1); }), errFileNotFound);
+    EXPECT_EQ(errorOf([&] { Open(path("nowhere/missing.qz"), OpenMode::Input, 1); }), errPathNotFound);
+    EXPECT_EQ(errorOf([&] { Open(path("nowhere/new.qz"), OpenMode::Output, 1); }), errPathNotFound);
+    EXPECT_EQ(errorOf([&] { MkDir(path("nowhere/sub")); }), errPathNotFound);
+    EXPECT_EQ(errorOf([&] { MkDir(dir.path()); }), errPathFileAccess); // exists already
+    EXPECT_FALSE(IsOpen(1));
 }

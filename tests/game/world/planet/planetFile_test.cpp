@@ -193,7 +193,7 @@ TEST_F(PlanetFile, DamagedFilesAreRefusedAndThePlanetIsUntouched) {
         int line; // the line the message names (from 1)
     };
     const Case cases[] = {
-        {"empty file", QByteArray(), 1},
+        {"empty file", QByteArray(), 0}, // no line: the message says the file is empty
         {"truncated in the records", join(l.mid(0, records + 100)), records + 101},
         {"truncated before the city count", join(l.mid(0, n - 55)), n - 54},
         {"garbage text", "hello\r\nworld\r\n", 1},
@@ -223,8 +223,12 @@ TEST_F(PlanetFile, DamagedFilesAreRefusedAndThePlanetIsUntouched) {
         QString sError;
         EXPECT_FALSE(planet->load(QStringLiteral("g\\Bad.qz"), sError)) << t.what;
         EXPECT_TRUE(sError.contains(vb::NativePath(file(QStringLiteral("g\\Bad.qz"))))) << t.what;
-        EXPECT_TRUE(sError.contains(QStringLiteral("Line %1:").arg(t.line)))
-            << t.what << ": " << sError.toStdString();
+        if (t.line == 0) {
+            EXPECT_TRUE(sError.endsWith(QStringLiteral("\r\nThe file is empty."))) << sError.toStdString();
+        } else {
+            EXPECT_TRUE(sError.contains(QStringLiteral("Line %1:").arg(t.line)))
+                << t.what << ": " << sError.toStdString();
+        }
         planet->Save(QStringLiteral("g\\Planet 03.qz"));
         EXPECT_EQ(bytes(QStringLiteral("g\\Planet 03.qz")), before) << t.what;
     }

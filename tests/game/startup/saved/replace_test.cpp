@@ -1,0 +1,230 @@
+// What a save may put its set in place of. Save takes any name, a full path or one
+// that leads out of the Saves folder, and replaces the folder it names: only a folder
+// that holds a saved game and nothing else, an empty folder or no folder at all. The
+// Saves folder, the program folder, the folders that hold them, folders of other
+// files, links and files are refused with a message, and nothing changes.
+#include "savedWorld.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace savedtest {
+namespace {
+
+// Everything below a folder, hidden entries too: each path with its kind and its
+// content (a link's target), so that any change shows.
+QStringList Tree(const QString& root) {
+    QStringList tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString path = QDir(root).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            tree << path + " -> " + info.symLinkTarget();
+        else if (info.isDir())
+            tree << path + "/";
+        else
+            tree << path + ": " + QString::fromLatin1(ReadFile(info.filePath()).toHex());
+    }
+    tree.sort();
+    return tree;
+}
+
+class SaveReplaces : public SavedGame {
+protected:
+    void SetUp() override {
+        SavedGame::SetUp();
+        BuildWorld(2, 17);
+        Populate(1);
+        // A program folder as the build lays it out, two levels down in a folder of the
+        // test's own, with two saved games.
+        program_ = outer_.path() + "/install/program";
+        vb::SetProgramFolder(program_);
+        QDir().mkpath(program_ + "/images");
+        WriteFile(program_ + "/images/Land.bmp", "picture");
+        WriteFile(program_ + "/zarnith", "program");
+        ASSERT_TRUE(Save("first\\main.qz"));
+        ASSERT_TRUE(Save("second\\main.qz"));
+        recorder_.boxes.clear();
+    }
+    // The one message of a refused save.
+    QString refusal() {
+        EXPECT_EQ(recorder_.boxes.size(), 1u);
+        return recorder_.boxes.empty() ? QString() : recorder_.boxes[0].prompt;
+    }
+
+    QTemporaryDir outer_;
+    QString program_;
+};
+
+// Each name leads to a folder that is no saved game: the save is refused with a
+// message that names the folder and why, and not a file anywhere changes.
+TEST_F(SaveReplaces, NothingButASavedGame) {
+    const QString program = program_;
+    struct Case {
+        const char* what;
+        QString name;   // as Save gets it, without "\main.qz"
+        QString folder; // the folder the message names
+        const char* why;
+        std::function<void()> make;
+    } cases[] = {
+        {"the program's picture folder", "..\\images", program + "/images",
+         "holds \"Land.bmp\", which is no file of a saved game", [] {}},
+        {"the Saves folder", ".", saves(), "the folder holds all saved games", [] {}},
+        {"the Saves folder by a longer way", "first\\..", saves(), "the folder holds all saved games", [] {}},
+        {"the program folder", "..", program, "the folder holds the program", [] {}},
+        {"the program folder by its full path", program, program, "the folder holds the program", [] {}},
+        {"a folder that holds the program folder", program + "/..", outer_.path() + "/install",
+         "the folder holds the program", [] {}},
+        {"a folder two levels above the program folder", program + "\\..\\..", outer_.path(),
+         "the folder holds the program", [] {}},
+        {"a folder of other files", "letters", folder("letters"),
+         "holds \"letter.txt\", which is no file of a saved game",
+         [this] {
+             QDir().mkpath(folder("letters"));
+             WriteFile(folder("letters") + "/letter.txt", "Dear");
+         }},
+        {"a saved game with a file of the player's", "annotated", folder("annotated"),
+         "holds \"notes.txt\", which is no file of a saved game",
+         [this] {
+             CopyFolder(folder("first"), folder("annotated"));
+             WriteFile(folder("annotated") + "/notes.txt", "my best game");
+         }},
+        {"a saved game with a hidden file", "hidden", folder("hidden"),
+         "holds \".notes\", which is no file of a saved game",
+         [this] {
+             CopyFolder(folder("first"), folder("hidden"));
+             WriteFile(folder("hidden") + "/.notes", "x");
+         }},
+        {"planet files without a main file", "no main", folder("no main"), "holds no main.qz",
+         [this] {
+             QDir().mkpath(folder("no main"));
+             ASSERT_TRUE(QFile::copy(folder("first") + "/Planet 01.qz", folder("no main") + "/Planet 01.qz"));
+         }},
+        {"a main file that is a folder", "main folder", folder("main folder"),
+         "holds \"main.qz\", which is no regular file",
+         [this] {
+             QDir().mkpath(folder("main folder") + "/main.qz");
+             WriteFile(folder("main folder") + "/main.qz/kept.txt", "kept");
+         }},
+        {"a main file that is a link", "main link", folder("main link"),
+         "holds \"main.qz\", which is no regular file",
+         [this, program] {
+             QDir().mkpath(folder("main link"));
+             ASSERT_TRUE(QFile::link(program + "/images/Land.bmp", folder("main link") + "/main.qz"));
+         }},
+        {"a planet file that is a folder", "planet folder", folder("planet folder"),
+         "holds \"Planet 01.qz\", which is no regular file",
+         [this] {
+             CopyFolder(folder("first"), folder("planet folder"));
+             QFile::remove(folder("planet folder") + "/Planet 01.qz");
+             QDir().mkpath(folder("planet folder") + "/Planet 01.qz");
+             WriteFile(folder("planet folder") + "/Planet 01.qz/kept.txt", "kept");
+         }},
+        {"a link to the picture folder", "pictures", folder("pictures"), "the name is a link",
+         [this, program] { ASSERT_TRUE(QFile::link(program + "/images", folder("pictures"))); }},
+        {"a link to the program folder", "home", folder("home"), "the name is a link",
+         [this, program] { ASSERT_TRUE(QFile::link(program, folder("home"))); }},
+        {"a link to a saved game", "linked", folder("linked"), "the name is a link",
+         [this] { ASSERT_TRUE(QFile::link(folder("first"), folder("linked"))); }},
+        {"a file", "plain", folder("plain"), "the name is no folder",
+         [this] { WriteFile(folder("plain"), "plain"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const QStringList before = Tree(outer_.path());
+        recorder_.boxes.clear();
+        lMoney(0) = 999;
+        EXPECT_FALSE(Save(c.name + "\\main.qz"));
+        const QString prompt = refusal();
+        EXPECT_TRUE(prompt.startsWith("The game could not be saved:\r\n" + QDir::cleanPath(c.folder) + ": "))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QLatin1String(c.why))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("is not replaced")) << prompt.toStdString();
+        EXPECT_EQ(Tree(outer_.path()), before);
+        EXPECT_FALSE(AnyFileOpen());
+    }
+    // The saved games are still there and load.
+    ASSERT_TRUE(Load("first\\main.qz"));
+    EXPECT_NE(lMoney(0), 999);
+}
+
+// A folder that does not exist, an empty folder and a folder of an older saved game,
+// here one of more planets, are replaced by the whole new set.
+TEST_F(SaveReplaces, ASavedGameAnEmptyFolderOrNone) {
+    BuildWorld(3, 4);
+    ASSERT_TRUE(Save("three\\main.qz"));
+    ASSERT_EQ(ReadFolder(folder("three")).size(), 9);
+    BuildWorld(2, 17);
+    const auto two = saveAs("two");
+
+    QDir().mkpath(folder("empty"));
+    QTemporaryDir elsewhere;
+    for (const QString& name : {QString("three"), QString("empty"), QString("new"), elsewhere.path(),
+                                elsewhere.path() + "/picked"}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(Save(name + "\\main.qz"))
+            << (recorder_.boxes.empty() ? "" : recorder_.boxes[0].prompt.toStdString());
+        const QString written = QDir::isAbsolutePath(name) ? name : folder(name);
+        EXPECT_EQ(ReadFolder(written), two);
+        EXPECT_EQ(QDir(written).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7);
+    }
+    EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+// A folder that someone fills with other files while the game writes its set is not
+// replaced either: the check is made again just before the set takes its place.
+TEST_F(SaveReplaces, AFolderFilledWhileTheSetIsWrittenIsKept) {
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
+        const auto first = ReadFolder(folder("first"));
+        SetSaveSeamsForTests({[&](const QString& step) {
+                                  if (step == "main.qz")
+                                      WriteFile(folder("first") + "/notes.txt", "mine");
+                              },
+                              exchange});
+        recorder_.boxes.clear();
+        lMoney(0) = 4;
+        EXPECT_FALSE(Save("first\\main.qz"));
+        SetSaveSeamsForTests({});
+        EXPECT_TRUE(refusal().contains("holds \"notes.txt\"")) << refusal().toStdString();
+        auto kept = first;
+        kept.insert("notes.txt", "mine");
+        EXPECT_EQ(ReadFolder(folder("first")), kept);
+        EXPECT_EQ(
+            QDir(saves())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                .join(", "),
+            "first, second");
+        QFile::remove(folder("first") + "/notes.txt");
+    }
+}
+
+// A name too long for the file system fails with a message about the folder the
+// player named, never one of the hidden folders a save writes into, and leaves
+// nothing behind.
+TEST_F(SaveReplaces, ANameTooLongFailsWithAMessage) {
+    for (const int length : {250, 255, 300}) {
+        SCOPED_TRACE(length);
+        const QString name(length, QLatin1Char('n'));
+        recorder_.boxes.clear();
+        EXPECT_FALSE(Save(name + "\\main.qz"));
+        const QString prompt = refusal();
+        EXPECT_TRUE(prompt.startsWith("The game could not be saved:\r\n" + folder(name) + ": "))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains("File name too long")) << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains(".saving-")) << prompt.toStdString();
+        EXPECT_EQ(
+            QDir(saves())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                .join(", "),
+            "first, second");
+    }
+}
+
+} // namespace
+} // namespace savedtest

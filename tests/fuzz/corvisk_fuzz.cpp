@@ -108,6 +108,16 @@ std::vector<QByteArray> Seeds() {
                           vb::vbDouble))})
             .call("TimeStep", {0, 0, f.special(kLongMax)})
             .bytes(),
+        // A window of many points: what is drawn stays within what the picture shows.
+        f.script()
+            .let("lNumberValues", {60000})
+            .call("SetSeries", {0, series(300, 4)})
+            .let("lAreaBegin", {1})
+            .call("DetermineInfoLine", {0, 8, true})
+            .let("bTimeAxle", {false})
+            .let("lAreaEnd", {59998})
+            .flush()
+            .bytes(),
         // Arrays whose bounds lie at both ends of the Long range, for every member that
         // takes one.
         f.script()

@@ -12,9 +12,13 @@
 #include "platform/win/window.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -349,6 +353,53 @@ TEST_F(BadCalls, CorviskTakesSeriesAndFunctionsAtBothEndsOfALong) {
                 points.lower == points.upper ? std::vector<double>{10} : std::vector<double>{10, 20, 30};
             EXPECT_EQ(got, expected);
         }
+}
+
+// Extreme values of the properties that size the chart's axis: whatever the number of
+// points in the window, the chart draws no more points per series than four to a
+// pixel column and no more labels than fit, and it still shows the highest value.
+TEST_F(BadCalls, CorviskDrawsNoMoreThanItsPictureShows) {
+    create("Marvendi_Corvisk.Corvisk");
+    const corvisk::CorviskProxy chart(site);
+    auto* gra = site->widget()->findChild<chart::LineChart*>("gra");
+    ASSERT_NE(gra, nullptr);
+    vb::VariantArray values(vb::vbDouble, {{0, 511}}), texts(vb::vbString, {{0, 511}});
+    for (int i = 0; i <= 511; ++i) {
+        values.set({i}, Variant(i == 300 ? 1e9 : i % 7));
+        texts.set({i}, Variant(QString::number(i)));
+    }
+    const int many = 40000;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int window; // points in the window afterwards
+    } steps[] = {
+        {"lNumberValues", [&] { chart.lNumberValues(many); }, many},
+        {"SetSeries", [&] { chart.SetSeries(0, Variant(values)); }, many},
+        {"DetermineInfoLine", [&] { chart.DetermineInfoLine(0, 16, true); }, many},
+        {"bTimeAxle", [&] { chart.bTimeAxle(false); }, many},
+        {"x texts", [&] { chart.SetSeries(-1, Variant(texts)); }, many},
+        {"lAreaBegin", [&] { chart.lAreaBegin(5); }, many - 5},
+        {"lAreaEnd", [&] { chart.lAreaEnd(many - 2); }, many - 6},
+        {"TimeStep", [&] { chart.TimeStep(2); }, many - 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        QCoreApplication::sendPostedEvents();
+        gra->sync();
+        ASSERT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+        EXPECT_EQ(gra->rowCount(), step.window);
+        const qsizetype most = 4 * gra->width();
+        for (QAbstractSeries* s : gra->qchart()->series())
+            EXPECT_LE(static_cast<QLineSeries*>(s)->count(), most);
+        auto* axis = qobject_cast<QCategoryAxis*>(gra->qchart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        EXPECT_LE(axis->count(), gra->width() / 30 + 1);
+    }
+    auto* first = static_cast<QLineSeries*>(gra->qchart()->series().value(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->points().contains(QPointF(300 - 5, 1e9)));
 }
 
 // Saved properties a host hands back: a count of points no memory holds is refused

@@ -54,8 +54,9 @@ double numberOf(const QString& text) {
 // The points of a column as drawn across a plot of the given pixel columns. While
 // there are at most kPointsPerColumn rows to a column every point is drawn; beyond
 // that each column gets the first, the lowest, the highest and the last of its
-// points, in their order: the line covers the same pixels, and the drawing costs
-// the width of the plot instead of the number of rows.
+// points, in their order: the line spans the same heights in every column and joins
+// the columns as before, and the drawing costs the width of the plot instead of the
+// number of rows.
 QList<QPointF> drawnPoints(const std::vector<double>& v, int columns) {
     QList<QPointF> pts;
     const auto n = static_cast<std::int64_t>(v.size());

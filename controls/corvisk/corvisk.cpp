@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace corvisk {
 
@@ -162,10 +163,22 @@ QPixmap arrowPixmap(bool left) {
 
 // ---- Arg ----------------------------------------------------------------------------
 
+namespace {
+
+// The upper bound of count elements from lower: overflow (6) where it is no Long.
+int upperBound(int lower, size_t count) {
+    const std::int64_t upper = static_cast<std::int64_t>(lower) + static_cast<std::int64_t>(count) - 1;
+    if (upper > std::numeric_limits<int>::max() || upper < std::numeric_limits<int>::min())
+        vb::raise(vb::errOverflow);
+    return static_cast<int>(upper);
+}
+
+} // namespace
+
 Arg Arg::array1(const std::vector<QVariant>& v, int lower) {
     Arg a;
     a.kind = Array;
-    a.bounds = {{lower, lower + static_cast<int>(v.size()) - 1}};
+    a.bounds = {{lower, upperBound(lower, v.size())}};
     a.elements = v;
     return a;
 }
@@ -179,7 +192,7 @@ Arg Arg::table(const std::vector<std::vector<double>>& rows, int lower) {
     Arg a;
     a.kind = Array;
     const int cols = rows.empty() ? 2 : static_cast<int>(rows.front().size());
-    a.bounds = {{lower, lower + static_cast<int>(rows.size()) - 1}, {0, cols - 1}};
+    a.bounds = {{lower, upperBound(lower, rows.size())}, {0, cols - 1}};
     a.elements.resize(rows.size() * static_cast<size_t>(cols));
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < static_cast<size_t>(cols); ++c)
@@ -195,8 +208,8 @@ const QVariant& Arg::at(const std::vector<int>& index) const {
         const auto [lo, hi] = bounds[d];
         if (index[d] < lo || index[d] > hi)
             vb::raise(vb::errSubscriptOutOfRange);
-        offset += static_cast<size_t>(index[d] - lo) * stride;
-        stride *= static_cast<size_t>(hi - lo + 1);
+        offset += static_cast<size_t>(static_cast<std::int64_t>(index[d]) - lo) * stride;
+        stride *= static_cast<size_t>(static_cast<std::int64_t>(hi) - lo + 1);
     }
     if (offset >= elements.size())
         vb::raise(vb::errSubscriptOutOfRange);
@@ -392,11 +405,18 @@ void Corvisk::readProperties(const PropertyBag& bag) {
     }
     if ((showWeekdays_ & SWAll) == 0 || showWeekdays_ >= 128)
         showWeekdays_ = SWAll;
+    // A window that starts before the first point or holds fewer than two points.
+    if (areaBegin_ < 0 || static_cast<long long>(areaEnd_) - areaBegin_ < 1) {
+        areaBegin_ = 0;
+        areaEnd_ = 99;
+    }
     numberValues_ = count >= 2 ? count : 100;
     applyTimeStep();
 
+    // The tables are made anew through a count that differs from the one read (one
+    // less for the largest Long, which has no successor).
     const int n = numberValues_;
-    setLNumberValues(n + 1);
+    setLNumberValues(n < std::numeric_limits<int>::max() ? n + 1 : n - 1);
     setLNumberValues(n);
     arrangeControls();
 }
@@ -452,12 +472,13 @@ bool Corvisk::bValidate(const Arg& v, int dimensions, const QString& location) c
                    ui::vbCritical, title);
         return false;
     }
-    size_t count = 1;
+    // Counted wide and capped just past the elements held: bounds at both ends of a
+    // Long span more elements than an int counts.
+    const auto held = static_cast<std::int64_t>(v.elements.size());
+    std::int64_t count = found == 0 ? 0 : 1;
     for (const auto& [lo, hi] : v.bounds)
-        count *= static_cast<size_t>(std::max(0, hi - lo + 1));
-    if (found == 0)
-        count = 0;
-    if (count > v.elements.size()) {
+        count = std::min(held + 1, count * std::max<std::int64_t>(0, static_cast<std::int64_t>(hi) - lo + 1));
+    if (count > held) {
         ui::MsgBox(
             QStringLiteral("The Array is not valid. Most likely  the Array is not dimensioned correctly and "
                            "therefore has no Memory.") +
@@ -465,7 +486,7 @@ bool Corvisk::bValidate(const Arg& v, int dimensions, const QString& location) c
             ui::vbCritical, title);
         return false;
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         if (!isNumeric(v.elements[i])) {
             ui::MsgBox(QStringLiteral("An Element of the Array is not numeric.") + kCrLf + notExecuted,
                        ui::vbCritical, title);
@@ -689,7 +710,7 @@ void Corvisk::refreshChartData() {
     const int w = areaEnd_ - areaBegin_ + 1;
     if (gra_->rowCount() != w)
         gra_->setRowCount(w);
-    for (int i = areaBegin_; i <= areaEnd_; ++i) {
+    for (int i : vb::Indexes(areaBegin_, areaEnd_)) {
         for (int c = 0; c < kSeries; ++c) {
             gra_->setColumn(c + 1);
             gra_->setRow(i - areaBegin_ + 1);
@@ -841,7 +862,9 @@ void Corvisk::labelTimeAxis(bool time) {
         setDtEndDate(DateAfterSteps(beginDate_, numberValues_ - 1));
         clampArea();
     } else {
-        for (int i = areaBegin_; i <= areaEnd_ && i - areaBegin_ + 1 <= rows; ++i) {
+        for (int i : vb::Indexes(areaBegin_, areaEnd_)) {
+            if (i - areaBegin_ + 1 > rows)
+                break;
             gra_->setRow(i - areaBegin_ + 1);
             gra_->setRowLabel(xTexts_[static_cast<size_t>(i)]);
         }
@@ -1073,7 +1096,7 @@ std::optional<std::vector<double>> Corvisk::adFunction2Series(const Arg& adFunct
                QStringLiteral("Use a greater amount of array elements."), kNotExecuted});
         return std::nullopt;
     }
-    if (hi2 - lo2 + 1 != 2) {
+    if (static_cast<std::int64_t>(hi2) - lo2 + 1 != 2) {
         error(kDeclFunction2Series,
               {QStringLiteral("The number of elements of the second dimension"),
                QStringLiteral("of the parameter adFunction is unequal to two,"),
@@ -1082,7 +1105,7 @@ std::optional<std::vector<double>> Corvisk::adFunction2Series(const Arg& adFunct
         return std::nullopt;
     }
     std::vector<double> xs, ys;
-    for (int i = lo1; i <= hi1; ++i) {
+    for (int i : vb::Indexes(lo1, hi1)) {
         xs.push_back(toDouble(adFunction.at({i, lo2})));
         ys.push_back(toDouble(adFunction.at({i, hi2})));
     }

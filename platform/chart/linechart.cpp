@@ -15,11 +15,16 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace chart {
 
 namespace {
+
+// Points (and labels measured) per pixel column of the plot, beyond which the
+// drawing keeps only what the pixels can show.
+constexpr int kPointsPerColumn = 4;
 
 QColor fromRgbLong(int rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
@@ -44,6 +49,43 @@ double numberOf(const QString& text) {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(d) ? d : 0.0;
+}
+
+// The points of a column as drawn across a plot of the given pixel columns. While
+// there are at most kPointsPerColumn rows to a column every point is drawn; beyond
+// that each column gets the first, the lowest, the highest and the last of its
+// points, in their order: the line spans the same heights in every column and joins
+// the columns as before, and the drawing costs the width of the plot instead of the
+// number of rows.
+QList<QPointF> drawnPoints(const std::vector<double>& v, int columns) {
+    QList<QPointF> pts;
+    const auto n = static_cast<std::int64_t>(v.size());
+    if (n <= std::int64_t{kPointsPerColumn} * columns) {
+        pts.reserve(static_cast<qsizetype>(n));
+        for (std::int64_t i = 0; i < n; ++i)
+            pts.append(QPointF(static_cast<double>(i), v[static_cast<size_t>(i)]));
+        return pts;
+    }
+    pts.reserve(static_cast<qsizetype>(kPointsPerColumn) * columns);
+    std::int64_t first = 0;
+    for (std::int64_t c = 0; c < columns; ++c) {
+        const std::int64_t last = (c + 1) * n / columns - 1;
+        if (last < first)
+            continue;
+        std::int64_t low = first, high = first;
+        for (std::int64_t i = first; i <= last; ++i) {
+            if (v[static_cast<size_t>(i)] < v[static_cast<size_t>(low)])
+                low = i;
+            if (v[static_cast<size_t>(i)] > v[static_cast<size_t>(high)])
+                high = i;
+        }
+        std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), last};
+        for (size_t k = 0; k < 4; ++k)
+            if (k == 0 || kept[k] != kept[k - 1])
+                pts.append(QPointF(static_cast<double>(kept[k]), v[static_cast<size_t>(kept[k])]));
+        first = last + 1;
+    }
+    return pts;
 }
 
 } // namespace
@@ -88,6 +130,7 @@ void LineChart::setColumnCount(int n) {
     columns_ = n;
     for (auto& r : cells_)
         r.resize(static_cast<size_t>(n));
+    numbers_.resize(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(rows_), 0.0));
     series_.resize(static_cast<size_t>(n));
     column_ = std::min(column_, n);
     while (static_cast<int>(lines_.size()) < n) {
@@ -114,6 +157,8 @@ void LineChart::setRowCount(int n) {
     cells_.resize(static_cast<size_t>(n));
     for (auto& r : cells_)
         r.resize(static_cast<size_t>(columns_));
+    for (auto& c : numbers_)
+        c.resize(static_cast<size_t>(n), 0.0);
     while (labels_.size() < n)
         labels_.append(QString());
     while (labels_.size() > n)
@@ -139,7 +184,12 @@ QString LineChart::data() const {
 }
 
 void LineChart::setData(const QString& text) {
-    cells_[row_ - 1][column_ - 1] = text;
+    QString& cell = cells_[row_ - 1][column_ - 1];
+    // A host that writes a whole window again mostly writes what is there already.
+    if (cell == text && cell.isNull() == text.isNull())
+        return;
+    cell = text;
+    numbers_[column_ - 1][row_ - 1] = numberOf(text);
     touch();
 }
 
@@ -228,15 +278,15 @@ QString LineChart::cellText(int row, int column) const {
 }
 
 double LineChart::cellValue(int row, int column) const {
-    return numberOf(cellText(row, column));
+    if (row < 1 || row > rows_ || column < 1 || column > columns_)
+        vb::raise(vb::errSubscriptOutOfRange);
+    return numbers_[static_cast<size_t>(column - 1)][static_cast<size_t>(row - 1)];
 }
 
 std::vector<double> LineChart::columnValues(int column) const {
-    std::vector<double> v;
-    v.reserve(static_cast<size_t>(rows_));
-    for (int r = 1; r <= rows_; ++r)
-        v.push_back(cellValue(r, column));
-    return v;
+    if (column < 1 || column > columns_)
+        vb::raise(vb::errSubscriptOutOfRange);
+    return numbers_[static_cast<size_t>(column - 1)];
 }
 
 QStringList LineChart::rowLabels() const {
@@ -306,6 +356,8 @@ void LineChart::sync() {
     dirty_ = false;
     rebuildStatLines();
 
+    // The plot never spans more pixel columns than the widget.
+    const int columnsDrawn = std::max(1, width());
     double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
     for (int c = 1; c <= columns_; ++c) {
         const Series& s = series_[static_cast<size_t>(c - 1)];
@@ -314,17 +366,13 @@ void LineChart::sync() {
         pen.setWidth(1);
         line->setPen(pen);
         line->setVisible(s.shown);
-        QList<QPointF> pts;
-        pts.reserve(rows_);
-        for (int r = 1; r <= rows_; ++r) {
-            const double y = cellValue(r, c);
-            pts.append(QPointF(r - 1, y));
-            if (s.shown) {
+        const std::vector<double> v = columnValues(c);
+        if (s.shown)
+            for (double y : v) {
                 lo = std::min(lo, y);
                 hi = std::max(hi, y);
             }
-        }
-        line->replace(pts);
+        line->replace(drawnPoints(v, columnsDrawn));
     }
 
     for (QLineSeries* s : statSeries_) {
@@ -371,14 +419,19 @@ void LineChart::sync() {
         axisX_->remove(l);
     const QFontMetrics fm(axisX_->labelsFont());
     int labelWidth = 1;
-    for (const QString& l : labels_)
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(l) + 30);
+    // Where the rows outnumber the pixels many times over, a sample of the labels
+    // spread over the axis stands for them all: no more of them are drawn.
+    const int measureEvery =
+        static_cast<int>(std::max<std::int64_t>(1, rows_ / (std::int64_t{kPointsPerColumn} * columnsDrawn)));
+    for (int r = 0; r < rows_; r += measureEvery)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(labels_[r]) + 30);
     // The last label sits on the last point, near the right edge: leave room for its
     // right half so the chart does not shorten it.
     chart_->setMargins(QMargins(2, 2, 2 + (labelWidth - 30) / 2, 2));
     const int plotWidth = std::max(
         1, chart_->plotArea().width() > 0 ? static_cast<int>(chart_->plotArea().width()) : width() - 80);
-    const int every = std::max(1, (rows_ * labelWidth + plotWidth - 1) / plotWidth);
+    const int every = static_cast<int>(
+        std::clamp<std::int64_t>((std::int64_t{rows_} * labelWidth + plotWidth - 1) / plotWidth, 1, rows_));
     QStringList used;
     for (int r = 1; r <= rows_; r += every) {
         QString l = labels_[r - 1];

@@ -132,6 +132,9 @@ private:
     bool showLegend_ = true;
     std::array<QString, 2> titles_;
     std::vector<std::vector<QString>> cells_; // [row - 1][column - 1]
+    // The cells' numbers by column ([column - 1][row - 1]), read once when a cell is
+    // set rather than at every drawing.
+    std::vector<std::vector<double>> numbers_;
     QStringList labels_;
     std::vector<Series> series_;
     std::vector<StatLine> statLines_;

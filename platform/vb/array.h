@@ -29,6 +29,38 @@ inline std::int64_t BoundsCount(int lower, int upper) {
     return n;
 }
 
+// The indexes lower To upper, as a For loop over bounds a caller gave visits them:
+//     for (int i : vb::Indexes(lower, upper))
+// The counter is wider than the bounds, so a range that ends at the largest Long
+// ends there instead of stepping past it. No index at all when upper < lower.
+class Indexes {
+public:
+    class iterator {
+    public:
+        explicit iterator(std::int64_t i) : i_(i) {}
+        int operator*() const { return static_cast<int>(i_); }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        std::int64_t i_;
+    };
+
+    Indexes(int lower, int upper)
+        : lower_(lower), end_(upper < lower ? lower : static_cast<std::int64_t>(upper) + 1) {}
+    iterator begin() const { return iterator(lower_); }
+    iterator end() const { return iterator(end_); }
+    // How many indexes there are (up to 2^32: as wide as the counter, not an int).
+    std::int64_t size() const { return end_ - lower_; }
+
+private:
+    std::int64_t lower_;
+    std::int64_t end_;
+};
+
 template <typename T> class Array {
 public:
     Array() = default;

@@ -499,10 +499,17 @@ VariantArray::VariantArray(int elementType, std::vector<Bounds> bounds) : type_(
 }
 
 VariantArray VariantArray::FromList(std::vector<Variant> values, int elementType, int lower) {
+    // The upper bound is a Long too: a list whose end lies beyond the Longs overflows
+    // (an empty one from the smallest Long as well).
+    const std::int64_t upper =
+        static_cast<std::int64_t>(lower) + static_cast<std::int64_t>(values.size()) - 1;
+    if (upper > std::numeric_limits<std::int32_t>::max() || upper < std::numeric_limits<std::int32_t>::min())
+        raise(errOverflow);
     VariantArray a(elementType);
-    a.ReDim({{lower, lower + static_cast<int>(values.size()) - 1}});
-    for (std::size_t i = 0; i < values.size(); ++i)
-        a.set({lower + static_cast<int>(i)}, values[i]);
+    a.ReDim({{lower, static_cast<int>(upper)}});
+    std::size_t k = 0;
+    for (int i : Indexes(lower, static_cast<int>(upper)))
+        a.set({i}, values[k++]);
     return a;
 }
 

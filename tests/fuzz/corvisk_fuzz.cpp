@@ -14,6 +14,29 @@ vb::Variant series(int n, double scale, int lower = 0) {
     return vb::Variant(std::move(a));
 }
 
+constexpr int kLargestLong = std::numeric_limits<std::int32_t>::max();
+constexpr int kSmallestLong = std::numeric_limits<std::int32_t>::min();
+
+// A series or x texts of n elements that end at the largest Long or start at the
+// smallest.
+vb::Variant atEnd(int n, bool top, int type = vb::vbDouble) {
+    const int lower = top ? kLargestLong - (n - 1) : kSmallestLong;
+    vb::VariantArray a(type, {{lower, lower + (n - 1)}});
+    for (int k = 0; k < n; ++k)
+        a.set({lower + k}, vb::Variant(k * 1.5 - 1));
+    return vb::Variant(std::move(a));
+}
+
+// A table of (x, y) points whose rows and columns lie at the ends of the Long range.
+vb::Variant pointsAtEnds(int rowLower, int rows, int columnLower) {
+    vb::VariantArray a(vb::vbDouble, {{rowLower, rowLower + (rows - 1)}, {columnLower, columnLower + 1}});
+    for (int k = 0; k < rows; ++k) {
+        a.set({rowLower + k, columnLower}, vb::Variant(0.5 + 2 * k));
+        a.set({rowLower + k, columnLower + 1}, vb::Variant(k * k - 1.0));
+    }
+    return vb::Variant(std::move(a));
+}
+
 } // namespace
 
 std::vector<QByteArray> Seeds() {
@@ -84,6 +107,32 @@ std::vector<QByteArray> Seeds() {
                            vb::Variant(-std::numeric_limits<double>::infinity())},
                           vb::vbDouble))})
             .call("TimeStep", {0, 0, f.special(kLongMax)})
+            .bytes(),
+        // A window of many points: what is drawn stays within what the picture shows.
+        f.script()
+            .let("lNumberValues", {60000})
+            .call("SetSeries", {0, series(300, 4)})
+            .let("lAreaBegin", {1})
+            .call("DetermineInfoLine", {0, 8, true})
+            .let("bTimeAxle", {false})
+            .let("lAreaEnd", {59998})
+            .flush()
+            .bytes(),
+        // Arrays whose bounds lie at both ends of the Long range, for every member that
+        // takes one.
+        f.script()
+            .let("bTimeAxle", {false})
+            .call("SetSeries", {0, atEnd(3, true)})
+            .call("SetSeries", {1, atEnd(2, false)})
+            .call("SetSeries", {2, atEnd(1, true)})
+            .call("SetSeries", {-1, atEnd(4, true, vb::vbString)})
+            .call("SetSeries", {-1, atEnd(3, false, vb::vbString)})
+            .call("adFunction2Series", {pointsAtEnds(kLargestLong - 1, 2, 0)})
+            .call("adFunction2Series", {pointsAtEnds(kSmallestLong, 3, kLargestLong - 1)})
+            .call("adFunction2Series", {pointsAtEnds(kLargestLong, 1, kSmallestLong)})
+            .call("adFunction2Series",
+                  {vb::Variant(vb::VariantArray(
+                      vb::vbDouble, {{kSmallestLong, kSmallestLong}, {kLargestLong, kLargestLong}}))})
             .bytes(),
     };
 }

@@ -300,7 +300,7 @@ void Brimlet::Generate(std::int32_t lHWnd, std::int32_t lNumberStrings, std::int
         adPositionX_.ReDimPreserve(1, lNumberPositions);
         adPositionY_.ReDimPreserve(1, lNumberPositions);
         alAssignment_.ReDimPreserve(1, lNumberPositions);
-        for (std::int32_t i = 1; i <= lNumberPositions; ++i) {
+        for (std::int32_t i : vb::Indexes(1, lNumberPositions)) {
             adPositionX_(i) = kUnset;
             adPositionY_(i) = kUnset;
         }
@@ -312,7 +312,7 @@ void Brimlet::Generate(std::int32_t lHWnd, std::int32_t lNumberStrings, std::int
         hooked_ = true;
         host_.sccSetStopMessage(false);
         t_rest.sScaleUnits = host_.ambientScaleUnits();
-        for (std::int32_t i = 1; i <= lNumberPositions; ++i)
+        for (std::int32_t i : vb::Indexes(1, lNumberPositions))
             alAssignment_(i) = std::min(i, lNumberStrings);
     } catch (const std::exception&) {
         reject(title, QStringLiteral("The parameter lHWnd is invalid.") + kCrLf +

@@ -186,8 +186,8 @@ void Tavenne::Assign(const ArrayArgument& adMatrix) {
         const int columnLow = adMatrix.lowerBound(2);
         const int columnHigh = adMatrix.upperBound(2);
         vb::Array2<double> values(rowLow, rowHigh, columnLow, columnHigh);
-        for (int i = rowLow; i <= rowHigh; ++i)
-            for (int j = columnLow; j <= columnHigh; ++j)
+        for (int i : vb::Indexes(rowLow, rowHigh))
+            for (int j : vb::Indexes(columnLow, columnHigh))
                 values(i, j) = toDouble(adMatrix.element(i, j));
         lRowLow_ = rowLow;
         lRowHigh_ = rowHigh;
@@ -215,14 +215,11 @@ void Tavenne::Show() {
     shapeGrid();
     applyWidth();
     grid::FlexGrid* g = form().fgrd;
-    const int nR = lRowHigh_ - lRowLow_ + 1;
-    const int nC = lColumnHigh_ - lColumnLow_ + 1;
-    for (int i = 1; i <= nR; ++i)
-        for (int j = 1; j <= nC; ++j) {
-            g->setProperty(grid::FlexGrid::dispRow, i);
-            g->setProperty(grid::FlexGrid::dispCol, j);
-            g->setProperty(grid::FlexGrid::dispText,
-                           DoubleText(adValues_(lRowLow_ + i - 1, lColumnLow_ + j - 1)));
+    for (int i : vb::Indexes(lRowLow_, lRowHigh_))
+        for (int j : vb::Indexes(lColumnLow_, lColumnHigh_)) {
+            g->setProperty(grid::FlexGrid::dispRow, i - lRowLow_ + 1);
+            g->setProperty(grid::FlexGrid::dispCol, j - lColumnLow_ + 1);
+            g->setProperty(grid::FlexGrid::dispText, DoubleText(adValues_(i, j)));
         }
     form().exec();
 }

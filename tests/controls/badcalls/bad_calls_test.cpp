@@ -2,6 +2,8 @@
 // identifier, called by dispatch identifier (by name here) with values at the edges:
 // NaN, counts of 2147483647, dates beyond the year 9999. Each call ends with the
 // platform's run-time error or the control's own message, and the control stays usable.
+#include "controls/corvisk/CorviskProxy.h"
+#include "controls/support/tavenne/TavenneProxy.h"
 #include "platform/chart/linechart.h"
 #include "platform/com/events.h"
 #include "platform/com/registry.h"
@@ -9,7 +11,14 @@
 #include "platform/vb/runtime.h"
 #include "platform/win/window.h"
 
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -20,6 +29,35 @@ using vb::Variant;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const std::int32_t kLongMax = std::numeric_limits<std::int32_t>::max();
+const std::int32_t kLongMin = std::numeric_limits<std::int32_t>::min();
+
+// Bounds of an array dimension.
+struct Dim {
+    std::int32_t lower, upper;
+};
+
+// Dimensions that end at, or start from, either end of the Long range.
+const Dim kHostileDims[] = {
+    {kLongMax, kLongMax},
+    {kLongMax - 1, kLongMax},
+    {kLongMin, kLongMin},
+    {kLongMin, kLongMin + 1},
+};
+
+// Each index of a dimension, counted wide so that the last one ends the loop.
+std::vector<std::int32_t> indexes(const Dim& d) {
+    std::vector<std::int32_t> r;
+    for (std::int64_t i = d.lower; i <= d.upper; ++i)
+        r.push_back(static_cast<std::int32_t>(i));
+    return r;
+}
+
+std::string describe(std::initializer_list<Dim> dims) {
+    std::string s = "(";
+    for (const Dim& d : dims)
+        s += (s.size() > 1 ? ", " : "") + std::to_string(d.lower) + " To " + std::to_string(d.upper);
+    return s + ")";
+}
 
 class BadCalls : public ::testing::Test {
 protected:
@@ -212,6 +250,195 @@ TEST_F(BadCalls, SubclassingHooksItsOwnWindowWithoutEndlessRecursion) {
     call("EndSubClassing");
     site->Unadvise(&sink);
     EXPECT_TRUE(rec.boxes.empty());
+}
+
+// Arrays whose bounds lie at either end of the Long range, handed over by dispatch
+// identifier: every element is read and written back at its own index, and no index
+// steps past the end of a Long.
+TEST_F(BadCalls, TavenneTakesMatricesAtBothEndsOfALong) {
+    create("Marvendi_Tavenne.Tavenne");
+    const TavenneProxy ms(site);
+    for (const Dim& rows : kHostileDims)
+        for (const Dim& columns : kHostileDims) {
+            SCOPED_TRACE(describe({rows, columns}));
+            vb::VariantArray a(vb::vbDouble, {{rows.lower, rows.upper}, {columns.lower, columns.upper}});
+            double k = 1;
+            for (int i : indexes(rows))
+                for (int j : indexes(columns))
+                    a.set({i, j}, Variant(k++));
+            Variant m(std::move(a));
+            ms.Assign(m);
+            EXPECT_EQ(ms.adMatrix(rows.lower, columns.lower), 1.0);
+            EXPECT_EQ(ms.adMatrix(rows.upper, columns.upper), k - 1);
+            ms.SetadMatrix(rows.upper, columns.upper, -2.5);
+            EXPECT_EQ(ms.adMatrix(rows.upper, columns.upper), -2.5);
+            // The pop-up lists the cells row by row under headers that count from 1.
+            QStringList shown;
+            QTimer::singleShot(0, [&] {
+                QWidget* form = QApplication::activeModalWidget();
+                ASSERT_NE(form, nullptr);
+                auto* g = form->findChild<QTableWidget*>("fgrd");
+                ASSERT_NE(g, nullptr);
+                for (int r = 1; r < g->rowCount(); ++r)
+                    for (int c = 1; c < g->columnCount(); ++c)
+                        shown << g->item(r, c)->text();
+                form->hide();
+            });
+            ms.Show();
+            QStringList expected;
+            for (int v = 1; v < k - 1; ++v)
+                expected << QString::number(v);
+            expected << "-2.5";
+            EXPECT_EQ(shown, expected);
+            EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+        }
+}
+
+TEST_F(BadCalls, CorviskTakesSeriesAndFunctionsAtBothEndsOfALong) {
+    create("Marvendi_Corvisk.Corvisk");
+    const corvisk::CorviskProxy chart(site);
+    chart.bTimeAxle(false);
+    auto* gra = site->widget()->findChild<chart::LineChart*>("gra");
+    ASSERT_NE(gra, nullptr);
+    for (const Dim& d : kHostileDims) {
+        SCOPED_TRACE(describe({d}));
+        vb::VariantArray values(vb::vbDouble, {{d.lower, d.upper}}),
+            texts(vb::vbString, {{d.lower, d.upper}});
+        for (int i : indexes(d)) {
+            values.set({i}, Variant(i == d.lower ? 1.5 : -4.0));
+            texts.set({i}, Variant(QString::number(i)));
+        }
+        // One point is too few for a series: the control's own message.
+        chart.SetSeries(0, Variant(values));
+        chart.SetSeries(-1, Variant(texts));
+        if (values.count() < 2) {
+            ASSERT_EQ(rec.boxes.size(), 2u);
+            EXPECT_TRUE(
+                rec.boxes[0].prompt.startsWith("The series parameter adSeries has less than two values."));
+            rec.boxes.clear();
+            continue;
+        }
+        EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+        EXPECT_EQ(gra->cellValue(1, 1), 1.5);
+        EXPECT_EQ(gra->cellValue(2, 1), -4.0);
+        EXPECT_EQ(gra->rowLabels().mid(0, 2),
+                  QStringList({QString::number(d.lower), QString::number(d.lower + 1)}));
+    }
+    // A table of (x, y) points from 1 to 3: one value per whole x, in between on the line.
+    for (const Dim& points : kHostileDims)
+        for (const Dim& xy : kHostileDims) {
+            SCOPED_TRACE(describe({points, xy}));
+            vb::VariantArray table(vb::vbDouble, {{points.lower, points.upper}, {xy.lower, xy.upper}});
+            double x = 1;
+            for (int i : indexes(points)) {
+                table.set({i, xy.lower}, Variant(x));
+                table.set({i, xy.upper}, Variant(x * 10));
+                x += 2;
+            }
+            const Variant r = chart.adFunction2Series(Variant(std::move(table)));
+            if (xy.lower == xy.upper) {
+                // One column is no table of x and y.
+                EXPECT_TRUE(r.isEmpty());
+                ASSERT_EQ(rec.boxes.size(), 1u);
+                EXPECT_TRUE(rec.boxes[0].prompt.startsWith("The number of elements of the second dimension"));
+                rec.boxes.clear();
+                continue;
+            }
+            EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+            ASSERT_TRUE(r.isArray());
+            std::vector<double> got;
+            for (const Variant& v : r.array().elements())
+                got.push_back(v.toDouble());
+            const std::vector<double> expected =
+                points.lower == points.upper ? std::vector<double>{10} : std::vector<double>{10, 20, 30};
+            EXPECT_EQ(got, expected);
+        }
+}
+
+// Extreme values of the properties that size the chart's axis: whatever the number of
+// points in the window, the chart draws no more points per series than four to a
+// pixel column and no more labels than fit, and it still shows the highest value.
+TEST_F(BadCalls, CorviskDrawsNoMoreThanItsPictureShows) {
+    create("Marvendi_Corvisk.Corvisk");
+    const corvisk::CorviskProxy chart(site);
+    auto* gra = site->widget()->findChild<chart::LineChart*>("gra");
+    ASSERT_NE(gra, nullptr);
+    vb::VariantArray values(vb::vbDouble, {{0, 511}}), texts(vb::vbString, {{0, 511}});
+    for (int i = 0; i <= 511; ++i) {
+        values.set({i}, Variant(i == 300 ? 1e9 : i % 7));
+        texts.set({i}, Variant(QString::number(i)));
+    }
+    const int many = 40000;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int window; // points in the window afterwards
+    } steps[] = {
+        {"lNumberValues", [&] { chart.lNumberValues(many); }, many},
+        {"SetSeries", [&] { chart.SetSeries(0, Variant(values)); }, many},
+        {"DetermineInfoLine", [&] { chart.DetermineInfoLine(0, 16, true); }, many},
+        {"bTimeAxle", [&] { chart.bTimeAxle(false); }, many},
+        {"x texts", [&] { chart.SetSeries(-1, Variant(texts)); }, many},
+        {"lAreaBegin", [&] { chart.lAreaBegin(5); }, many - 5},
+        {"lAreaEnd", [&] { chart.lAreaEnd(many - 2); }, many - 6},
+        {"TimeStep", [&] { chart.TimeStep(2); }, many - 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        QCoreApplication::sendPostedEvents();
+        gra->sync();
+        ASSERT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+        EXPECT_EQ(gra->rowCount(), step.window);
+        const qsizetype most = 4 * gra->width();
+        for (QAbstractSeries* s : gra->qchart()->series())
+            EXPECT_LE(static_cast<QLineSeries*>(s)->count(), most);
+        auto* axis = qobject_cast<QCategoryAxis*>(gra->qchart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        EXPECT_LE(axis->count(), gra->width() / 30 + 1);
+    }
+    auto* first = static_cast<QLineSeries*>(gra->qchart()->series().value(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->points().contains(QPointF(300 - 5, 1e9)));
+}
+
+// Saved properties a host hands back: a count of points no memory holds is refused
+// as its assignment is, and a window that starts before the first point or holds
+// fewer than two falls back to the whole chart.
+TEST_F(BadCalls, CorviskReadsHostileCountsAndWindowsFromItsBag) {
+    com::PropertyBag huge;
+    huge.WriteProperty("lNumberValues", kLongMax);
+    EXPECT_EQ(errorOf([&] { com::CreateControl("Marvendi_Corvisk.Corvisk", &host, &huge); }),
+              vb::errOutOfMemory);
+
+    struct Case {
+        std::int32_t begin, end, beginRead, endRead;
+    } cases[] = {
+        {10, 50, 10, 50}, {-5, 50, 0, 79}, {kLongMin, kLongMax, 0, 79},
+        {40, 40, 0, 79},  {60, 20, 0, 79}, {kLongMax, kLongMin, 0, 79},
+    };
+    vb::VariantArray values(vb::vbDouble, {{1, 80}});
+    for (int i = 1; i <= 80; ++i)
+        values.set({i}, Variant(i * 0.5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.begin) + " To " + std::to_string(c.end));
+        com::PropertyBag bag;
+        bag.WriteProperty("bTimeAxle", false);
+        bag.WriteProperty("lNumberValues", std::int32_t{80});
+        bag.WriteProperty("lAreaBegin", c.begin);
+        bag.WriteProperty("lAreaEnd", c.end);
+        site = com::CreateControl("Marvendi_Corvisk.Corvisk", &host, &bag);
+        const corvisk::CorviskProxy chart(site);
+        EXPECT_EQ(chart.lNumberValues(), 80);
+        EXPECT_EQ(chart.lAreaBegin(), c.beginRead);
+        EXPECT_EQ(chart.lAreaEnd(), c.endRead);
+        chart.SetSeries(0, Variant(values));
+        auto* gra = site->widget()->findChild<chart::LineChart*>("gra");
+        ASSERT_NE(gra, nullptr);
+        EXPECT_EQ(gra->rowCount(), c.endRead - c.beginRead + 1);
+        EXPECT_EQ(gra->cellValue(1, 1), (c.beginRead + 1) * 0.5);
+        EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+    }
 }
 
 } // namespace

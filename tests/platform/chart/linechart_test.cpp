@@ -137,4 +137,50 @@ TEST_F(LineChartTest, StatisticsLinesForShownSeries) {
     EXPECT_EQ(lineSeries().size(), 3u);
 }
 
+// Far more rows than the plot has pixels: each series is drawn with at most a few
+// points per pixel column, which still reach every column's lowest and highest value,
+// and only as many labels are placed as fit. The model keeps every row.
+TEST_F(LineChartTest, ManyRowsDrawNoMoreThanThePixelsShow) {
+    const int width = 400, rows = 100000;
+    gra.resize(width, 300);
+    gra.setColumnCount(2);
+    gra.setRowCount(rows);
+    std::vector<double> v(rows);
+    for (int i = 0; i < rows; ++i)
+        v[static_cast<size_t>(i)] = i % 1000;
+    v[54321] = 1e6;
+    v[77777] = -1e6;
+    fill(1, v);
+    for (int r = 1; r <= rows; ++r) {
+        gra.setRow(r);
+        gra.setRowLabel(QString::number(r));
+    }
+    gra.sync();
+    for (QLineSeries* s : lineSeries()) {
+        const QList<QPointF> pts = s->points();
+        EXPECT_LE(pts.size(), 4 * width);
+        ASSERT_FALSE(pts.isEmpty());
+        EXPECT_EQ(pts.front().x(), 0);
+        EXPECT_EQ(pts.back().x(), rows - 1);
+        for (qsizetype k = 1; k < pts.size(); ++k)
+            ASSERT_LT(pts[k - 1].x(), pts[k].x());
+    }
+    const QList<QPointF> pts = lineSeries()[0]->points();
+    EXPECT_TRUE(pts.contains(QPointF(54321, 1e6)));
+    EXPECT_TRUE(pts.contains(QPointF(77777, -1e6)));
+    EXPECT_TRUE(pts.contains(QPointF(999, 999)));
+    auto* axis = qobject_cast<QCategoryAxis*>(gra.qchart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    EXPECT_GE(axis->count(), 1);
+    EXPECT_LE(axis->count(), width / 30 + 1);
+    EXPECT_EQ(gra.cellValue(54322, 1), 1e6);
+    EXPECT_EQ(gra.columnValues(1), v);
+
+    // Up to four rows to a pixel column every point is drawn.
+    gra.setRowCount(4 * width);
+    gra.sync();
+    EXPECT_EQ(lineSeries()[0]->points().size(), 4 * width);
+    EXPECT_EQ(lineSeries()[0]->points()[123], QPointF(123, 123));
+}
+
 } // namespace

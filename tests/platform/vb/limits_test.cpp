@@ -88,4 +88,41 @@ TEST(VbLimits, ArraysBeyondThePlatformsMemoryRaiseOutOfMemory) {
     EXPECT_EQ(errorOf([&] { edge(kMin, kMin); }), vb::errSubscriptOutOfRange);
 }
 
+// A list made into an array from a lower bound at either end of a Long: its upper
+// bound is a Long too, or the list overflows.
+TEST(VbLimits, ListsFromBoundsAtTheEndsOfALong) {
+    const vb::VariantArray top = vb::VariantArray::FromList({2.5}, vb::vbDouble, kMax);
+    EXPECT_EQ(top.LBound(), kMax);
+    EXPECT_EQ(top.UBound(), kMax);
+    EXPECT_EQ(top(kMax), vb::Variant(2.5));
+    const vb::VariantArray bottom = vb::VariantArray::FromList({1, 2, 3}, vb::vbLong, kMin);
+    EXPECT_EQ(bottom.UBound(), kMin + 2);
+    EXPECT_EQ(bottom(kMin + 2), vb::Variant(3));
+    EXPECT_EQ(errorOf([] { vb::VariantArray::FromList({1, 2}, vb::vbLong, kMax); }), vb::errOverflow);
+    // No upper bound below the smallest Long makes an empty list.
+    EXPECT_EQ(errorOf([] { vb::VariantArray::FromList({}, vb::vbLong, kMin); }), vb::errOverflow);
+    EXPECT_EQ(vb::VariantArray::FromList({}, vb::vbLong, kMax).count(), 0u);
+}
+
+TEST(VbLimits, IndexesRunToTheEndsOfALong) {
+    struct Case {
+        int lower, upper;
+        std::vector<int> indexes;
+    } cases[] = {
+        {kMax, kMax, {kMax}}, {kMax - 2, kMax, {kMax - 2, kMax - 1, kMax}},
+        {kMin, kMin, {kMin}}, {kMin, kMin + 1, {kMin, kMin + 1}},
+        {kMax, kMin, {}},     {kMin + 1, kMin, {}},
+        {5, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lower) + " To " + std::to_string(c.upper));
+        std::vector<int> seen;
+        for (int i : vb::Indexes(c.lower, c.upper))
+            seen.push_back(i);
+        EXPECT_EQ(seen, c.indexes);
+        EXPECT_EQ(vb::Indexes(c.lower, c.upper).size(), static_cast<std::int64_t>(c.indexes.size()));
+    }
+    EXPECT_EQ(vb::Indexes(kMin, kMax).size(), std::int64_t{1} << 32);
+}
+
 } // namespace

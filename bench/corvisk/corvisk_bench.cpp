@@ -1,0 +1,100 @@
+// Corvisk's costs with a window of many points: the calls that size its axis and
+// fill its series at the largest count the platform's memory holds, and the chart's
+// drawing of many rows at a fixed width.
+//   QT_QPA_PLATFORM=offscreen bin/corvisk_bench
+#include "controls/corvisk/corvisk.h"
+#include "platform/chart/linechart.h"
+#include "platform/ui/services.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// The most points ten series of texts fit in one block of the platform's memory.
+constexpr int kMostPoints = 279620;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "corvisk_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+struct Chart {
+    Chart() {
+        app();
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        core = new corvisk::Corvisk(host.get());
+        core->resize(600, 400);
+        host->show();
+    }
+    ui::Recorder rec;
+    std::unique_ptr<QWidget> host;
+    corvisk::Corvisk* core;
+};
+
+corvisk::Arg series(int n) {
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<size_t>(i)] = (i * 37) % 101 - 50.0;
+    return corvisk::Arg::doubles(v);
+}
+
+// The count of points on a day axis, from the default hundred to the argument.
+void BM_NumberValues(benchmark::State& state) {
+    Chart c;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        c.core->setLNumberValues(n);
+        state.PauseTiming();
+        c.core->setLNumberValues(100);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NumberValues)->Arg(1000)->Arg(100000)->Arg(kMostPoints)->Unit(benchmark::kMillisecond);
+
+// A series of 512 values into a window of the argument's points, then the window
+// moved by one point.
+void BM_SeriesAndWindow(benchmark::State& state) {
+    Chart c;
+    const int n = static_cast<int>(state.range(0));
+    c.core->setLNumberValues(n);
+    const corvisk::Arg s = series(512);
+    int begin = 0;
+    for (auto _ : state) {
+        c.core->SetSeries(0, s);
+        begin = 1 - begin;
+        c.core->setLAreaBegin(begin);
+    }
+}
+BENCHMARK(BM_SeriesAndWindow)->Arg(1000)->Arg(100000)->Arg(kMostPoints)->Unit(benchmark::kMillisecond);
+
+// The chart alone: every row of one series changed, then drawn at 540 pixels.
+void BM_ChartDrawing(benchmark::State& state) {
+    app();
+    chart::LineChart gra;
+    gra.resize(540, 370);
+    gra.show();
+    gra.setColumnCount(10);
+    const int rows = static_cast<int>(state.range(0));
+    gra.setRowCount(rows);
+    gra.setColumn(1);
+    double shift = 0;
+    for (auto _ : state) {
+        shift += 1;
+        for (int r = 1; r <= rows; ++r) {
+            gra.setRow(r);
+            gra.setData(QString::number((r * 37) % 101 + shift));
+        }
+        gra.sync();
+    }
+}
+BENCHMARK(BM_ChartDrawing)->Arg(1000)->Arg(100000)->Arg(kMostPoints)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -23,6 +23,8 @@ namespace {
 
 const QString kMainFile = QStringLiteral("main.qz");
 constexpr int kMaxFileNumber = 511;
+// The line of the main file that holds the relation of colour 1 to colour 1.
+constexpr int kFirstRelationLine = 61;
 
 bool g_blinker = false;
 std::function<bool()> g_getBlinker;
@@ -165,6 +167,10 @@ QString faultPlace(const QString& folder, const vb::Array<std::shared_ptr<clsPla
     case world::InvariantFault::Where::Points:
         line = clsEconomy::FileLineOfPoints(fault.index);
         what = QStringLiteral("colour %1: %2").arg(fault.index).arg(fault.reason);
+        break;
+    case world::InvariantFault::Where::Relation:
+        file = kMainFile;
+        line = kFirstRelationLine + 7 * (fault.index - 1) + (fault.record - 1);
         break;
     }
     return QStringLiteral("%1\r\nLine %2: %3.").arg(folder + QLatin1Char('/') + file).arg(line).arg(what);
@@ -373,12 +379,12 @@ bool Load(const QString& sName) {
             vb::Input(f, r.iOrtScroll);
             check(r.iOrtScroll >= 0);
             vb::Input(f, r.lPlanetZoom);
+            // Whether the two entries of a pair agree is a rule of the world, checked
+            // with the others below.
             for (int i = 1; i <= 7; ++i)
                 for (int j = 1; j <= 7; ++j) {
-                    // Drift and fights never go below -10; bought diplomacy points
-                    // have no upper bound.
                     vb::Input(f, r.iRelation(i, j));
-                    check(r.iRelation(i, j) >= -10);
+                    check(r.iRelation(i, j) >= iRelationLowest && r.iRelation(i, j) <= iNoRelation);
                 }
             // Nothing but empty lines may follow.
             while (!vb::Eof(f))
@@ -401,7 +407,7 @@ bool Load(const QString& sName) {
     if (!failure.isEmpty())
         return refuse(failure);
     // Files that read well may still make a world no play could have made.
-    if (const auto fault = world::CheckInvariants(planets, n, *economy))
+    if (const auto fault = world::CheckInvariants(planets, n, *economy, r.iRelation))
         return refuse(faultPlace(path.folder, planets, *fault));
 
     // Everything read: the loaded game replaces the running one.

@@ -181,6 +181,17 @@ void check(bool ok) {
         throw BadValue{};
 }
 
+// A save counts as done only when it loads again: a file larger than a load reads
+// fails the save while the older save of the name still stands.
+void checkWrittenSize(const QString& folder, const QString& file) {
+    const QString path = folder + QLatin1Char('/') + file;
+    if (QFileInfo(path).size() > kLargestSavedFile)
+        vb::raise(vb::errPathFileAccess,
+                  QStringLiteral("The file is larger than %1 bytes, too large to be loaded again.")
+                      .arg(kLargestSavedFile),
+                  path);
+}
+
 } // namespace
 
 QString SavesFolder() {
@@ -239,18 +250,22 @@ bool Save(const QString& sName) {
                 Planeten(i)->Save(file);
             else
                 clsPlanet().Save(file);
+            checkWrittenSize(temp, planetFileName(i));
             SaveStep(planetFileName(i));
         }
         if (!Cosmos)
             Cosmos = std::make_shared<clsSpace>();
         Cosmos->Save(classFileName(temp, QStringLiteral("Cosmos.qz")));
+        checkWrittenSize(temp, QStringLiteral("Cosmos.qz"));
         SaveStep(QStringLiteral("Cosmos.qz"));
         if (!Economy)
             vb::raise(vb::errObjectNotSet);
         Economy->Save(classFileName(temp, QStringLiteral("Economy.qz")));
+        checkWrittenSize(temp, QStringLiteral("Economy.qz"));
         SaveStep(QStringLiteral("Economy.qz"));
         writeMain(f, false);
         vb::Close(f);
+        checkWrittenSize(temp, path.mainName);
         SaveStep(path.mainName);
         CommitSaveFolder(temp, path.folder);
     } catch (const vb::Error& e) {

@@ -1,9 +1,51 @@
-// What a save reports as done loads again: the relations load only as the game keeps
-// them.
+// What a save reports as done loads again: a file larger than a load reads fails the
+// save; the relations load only as the game keeps them.
 #include "savedWorld.h"
+
+#include <QFileInfo>
 
 namespace savedtest {
 namespace {
+
+std::shared_ptr<clssTradeStations> FirstStation(clsPlanet& p) {
+    for (auto& ts : p.cllTradeStations)
+        return ts;
+    ADD_FAILURE() << "no trade station";
+    return std::make_shared<clssTradeStations>();
+}
+
+// A trade station's name brings its planet file to the load limit exactly, then one
+// byte over it: the first saves and loads, the second fails and names the file, and
+// the older save of the name stays as it was.
+TEST_F(SavedGame, AFileLargerThanALoadReadsFailsTheSave) {
+    BuildWorld(1, 21, 10);
+    Populate(1);
+    ASSERT_TRUE(Save("kept\\main.qz"));
+    const auto kept = ReadFolder(folder("kept"));
+    const qint64 rest = kept.value("Planet 01.qz").size() - FirstStation(*Planeten(1))->sName.toUtf8().size();
+
+    FirstStation(*Planeten(1))->sName = QString(static_cast<int>(kLargestSavedFile - rest), QChar('n'));
+    ASSERT_TRUE(Save("edge\\main.qz"));
+    EXPECT_EQ(QFileInfo(folder("edge") + "/Planet 01.qz").size(), kLargestSavedFile);
+    ASSERT_TRUE(Load("edge\\main.qz")) << recorder_.boxes[0].prompt.toStdString();
+
+    FirstStation(*Planeten(1))->sName += QChar('n');
+    lMoney(0) = 55;
+    recorder_.boxes.clear();
+    EXPECT_FALSE(Save("kept\\main.qz"));
+    ASSERT_EQ(recorder_.boxes.size(), 1u);
+    EXPECT_EQ(recorder_.boxes[0].prompt,
+              "The game could not be saved:\r\n" + folder("kept") +
+                  "/Planet 01.qz: The file is larger than 4194304 bytes, too large "
+                  "to be loaded again.");
+    EXPECT_EQ(ReadFolder(folder("kept")), kept);
+    EXPECT_EQ(QDir(saves()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"edge", "kept"}));
+    EXPECT_FALSE(AnyFileOpen());
+    EXPECT_EQ(lMoney(0), 55);
+    ASSERT_TRUE(Load("kept\\main.qz"));
+    EXPECT_EQ(lMoney(0), 0);
+}
 
 // The relations as the game keeps them: both entries of a pair alike, each from -10
 // to 99. A save at the ends loads; one that breaks a rule is refused with the line.

@@ -124,6 +124,9 @@ constexpr std::uint8_t byteNotIncluded = 9;
 constexpr int iRelationLowest = -10;
 constexpr int iNoRelation = 99;
 
+// The round counter is an Integer: the game cannot go on past this round.
+constexpr int iLastRound = 32767;
+
 // Object record flags.
 constexpr int iFlagMovable = 1;
 constexpr int iFlagShown = 2;

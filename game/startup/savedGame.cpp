@@ -382,6 +382,8 @@ bool Load(const QString& sName) {
             vb::Input(f, r.iIndexOrt);
             check(r.iIndexOrt >= 0 && r.iIndexOrt <= clsPlanet::iMaxObjects);
             ipInput(f, r.ipSaveReserve);
+            // Any round an Integer holds can be played: the last one, iLastRound,
+            // does not end (frmMDI).
             vb::Input(f, r.iRunde);
             check(r.iRunde >= 0);
             vb::Input(f, r.iIndexVorher);

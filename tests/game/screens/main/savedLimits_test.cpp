@@ -59,10 +59,10 @@ protected:
         if (bDisplay)
             command("Silent");
     }
-    std::vector<QString> prompts() const {
-        std::vector<QString> out;
+    std::vector<std::string> prompts() const {
+        std::vector<std::string> out;
         for (const auto& box : recorder->boxes)
-            out.push_back(box.prompt);
+            out.push_back(box.prompt.toStdString());
         return out;
     }
 };
@@ -101,9 +101,11 @@ TEST_F(SavedLimits, RelationsAtTheirEndsPlayOnAndOneSidedOnesAreRefused) {
     const std::string world = gametest::WorldDigest();
     const int round = iRunde;
     load("one-sided");
-    EXPECT_EQ(prompts(), std::vector<QString>{"The saved game could not be loaded:\r\n" + path("one-sided") +
-                                              "/main.qz\r\nLine 68: the relation 0 of colour 2 to colour 1 "
-                                              "differs from the relation -10 of colour 1 to colour 2."});
+    EXPECT_EQ(prompts(),
+              std::vector<std::string>{("The saved game could not be loaded:\r\n" + path("one-sided") +
+                                        "/main.qz\r\nLine 68: the relation 0 of colour 2 to colour 1 "
+                                        "differs from the relation -10 of colour 1 to colour 2.")
+                                           .toStdString()});
     EXPECT_EQ(gametest::WorldDigest(), world);
     EXPECT_EQ(int(iRunde), round);
 }
@@ -112,8 +114,8 @@ TEST_F(SavedLimits, RelationsAtTheirEndsPlayOnAndOneSidedOnesAreRefused) {
 // that round tells the player that no round can follow, the turn comes back to them,
 // and the game saves and loads as any other.
 TEST_F(SavedLimits, TheLastRoundTellsThatNoRoundCanFollowAndStillSavesAndLoads) {
-    const QString told =
-        QStringLiteral("The game has reached its last round, round 32767.\r\nNo further round can begin.");
+    const std::string told =
+        "The game has reached its last round, round 32767.\r\nNo further round can begin.";
     newGame(1, {byteHotSeat, 8, 9, 9, 9, 9, 9});
     iRunde = iLastRound - 1;
     load(save());
@@ -123,7 +125,7 @@ TEST_F(SavedLimits, TheLastRoundTellsThatNoRoundCanFollowAndStillSavesAndLoads) 
     EXPECT_EQ(int(iAktuelleFarbe), 1);
 
     command("nächster");
-    ASSERT_EQ(prompts(), std::vector<QString>{told});
+    ASSERT_EQ(prompts(), std::vector<std::string>{told});
     EXPECT_EQ(recorder->boxes[0].title, "End of Game");
     EXPECT_EQ(recorder->boxes[0].buttons, ui::vbInformation);
     EXPECT_EQ(int(iRunde), iLastRound);
@@ -138,7 +140,7 @@ TEST_F(SavedLimits, TheLastRoundTellsThatNoRoundCanFollowAndStillSavesAndLoads) 
     EXPECT_TRUE(recorder->boxes.empty()) << recorder->boxes[0].prompt.toStdString();
     EXPECT_EQ(int(iRunde), iLastRound);
     command("nächster");
-    EXPECT_EQ(prompts(), std::vector<QString>{told});
+    EXPECT_EQ(prompts(), std::vector<std::string>{told});
 }
 
 // Name lists whose lines are 200 kB long: the thirty planet names of a new game made

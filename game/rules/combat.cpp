@@ -157,7 +157,10 @@ vb::Byte Kampf(vb::Integer iX, vb::Integer iY, vb::Integer iIndex, vb::Integer i
 
     if (iRelation(a, d) > -5) {
         iRelation(a, d) -= 1;
-        iRelation(d, a) -= 1;
+        // Only (a, d) is tested: its mirror goes down with it but stays in the range
+        // a saved game holds.
+        if (iRelation(d, a) > iRelationLowest)
+            iRelation(d, a) -= 1;
     }
     return result;
 }

@@ -118,6 +118,15 @@ constexpr int iBankOwner = 8; // the bank as an owner of shares
 constexpr std::uint8_t byteHotSeat = 0;
 constexpr std::uint8_t byteNotIncluded = 9;
 
+// Relations between two colours. The drift keeps them within -10 to 10 and fights
+// lower them only down to -5; bought points raise a pair up to iNoRelation, which
+// marks a pair without relation and is the highest value a relation takes.
+constexpr int iRelationLowest = -10;
+constexpr int iNoRelation = 99;
+
+// The round counter is an Integer: the game cannot go on past this round.
+constexpr int iLastRound = 32767;
+
 // Object record flags.
 constexpr int iFlagMovable = 1;
 constexpr int iFlagShown = 2;

@@ -47,6 +47,26 @@ void StopForDataFile(const QString& path) {
     ui::services().exitApplication(1);
 }
 
+// A name list with lines longer than a name may be: the game goes on with the names
+// shortened, and the player learns where to mend the list.
+void ReportShortenedNames(const QString& path, const clsNamesList& list) {
+    const QString crlf = QStringLiteral("\r\n");
+    const int n = list.shortenedNames();
+    const QString most = QString::number(clsNamesList::iMaxNameLength);
+    const QString what =
+        n == 1 ? QStringLiteral("has a name longer than %1 characters, in line %2.")
+                         .arg(most)
+                         .arg(list.firstShortenedLine()) +
+                     crlf + QStringLiteral("The game uses its first %1 characters.").arg(most)
+               : QStringLiteral("has %1 names longer than %2 characters, the first in line %3.")
+                         .arg(n)
+                         .arg(most)
+                         .arg(list.firstShortenedLine()) +
+                     crlf + QStringLiteral("The game uses the first %1 characters of each.").arg(most);
+    ui::MsgBox(QStringLiteral("The name list") + crlf + vb::NativePath(path) + crlf + what, ui::vbExclamation,
+               QStringLiteral("Name list"));
+}
+
 } // namespace
 
 void ResetGameState() {
@@ -98,6 +118,8 @@ void main() {
             StopForDataFile(path);
             return;
         }
+        if (NameLists(index)->shortenedNames() > 0)
+            ReportShortenedNames(path, *NameLists(index));
     }
     DefineUnits();
     DefineTerrain();

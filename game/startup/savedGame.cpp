@@ -23,6 +23,8 @@ namespace {
 
 const QString kMainFile = QStringLiteral("main.qz");
 constexpr int kMaxFileNumber = 511;
+// The line of the main file that holds the relation of colour 1 to colour 1.
+constexpr int kFirstRelationLine = 61;
 
 bool g_blinker = false;
 std::function<bool()> g_getBlinker;
@@ -166,6 +168,10 @@ QString faultPlace(const QString& folder, const vb::Array<std::shared_ptr<clsPla
         line = clsEconomy::FileLineOfPoints(fault.index);
         what = QStringLiteral("colour %1: %2").arg(fault.index).arg(fault.reason);
         break;
+    case world::InvariantFault::Where::Relation:
+        file = kMainFile;
+        line = kFirstRelationLine + 7 * (fault.index - 1) + (fault.record - 1);
+        break;
     }
     return QStringLiteral("%1\r\nLine %2: %3.").arg(folder + QLatin1Char('/') + file).arg(line).arg(what);
 }
@@ -173,6 +179,17 @@ QString faultPlace(const QString& folder, const vb::Array<std::shared_ptr<clsPla
 void check(bool ok) {
     if (!ok)
         throw BadValue{};
+}
+
+// A save counts as done only when it loads again: a file larger than a load reads
+// fails the save while the older save of the name still stands.
+void checkWrittenSize(const QString& folder, const QString& file) {
+    const QString path = folder + QLatin1Char('/') + file;
+    if (QFileInfo(path).size() > kLargestSavedFile)
+        vb::raise(vb::errPathFileAccess,
+                  QStringLiteral("The file is larger than %1 bytes, too large to be loaded again.")
+                      .arg(kLargestSavedFile),
+                  path);
 }
 
 } // namespace
@@ -240,18 +257,22 @@ bool Save(const QString& sName) {
                 Planeten(i)->Save(file);
             else
                 clsPlanet().Save(file);
+            checkWrittenSize(temp, planetFileName(i));
             SaveStep(planetFileName(i));
         }
         if (!Cosmos)
             Cosmos = std::make_shared<clsSpace>();
         Cosmos->Save(classFileName(temp, QStringLiteral("Cosmos.qz")));
+        checkWrittenSize(temp, QStringLiteral("Cosmos.qz"));
         SaveStep(QStringLiteral("Cosmos.qz"));
         if (!Economy)
             vb::raise(vb::errObjectNotSet);
         Economy->Save(classFileName(temp, QStringLiteral("Economy.qz")));
+        checkWrittenSize(temp, QStringLiteral("Economy.qz"));
         SaveStep(QStringLiteral("Economy.qz"));
         writeMain(f, false);
         vb::Close(f);
+        checkWrittenSize(temp, path.mainName);
         SaveStep(path.mainName);
         CommitSaveFolder(temp, path.folder);
     } catch (const vb::Error& e) {
@@ -370,6 +391,8 @@ bool Load(const QString& sName) {
             vb::Input(f, r.iIndexOrt);
             check(r.iIndexOrt >= 0 && r.iIndexOrt <= clsPlanet::iMaxObjects);
             ipInput(f, r.ipSaveReserve);
+            // Any round an Integer holds can be played: the last one, iLastRound,
+            // does not end (frmMDI).
             vb::Input(f, r.iRunde);
             check(r.iRunde >= 0);
             vb::Input(f, r.iIndexVorher);
@@ -382,12 +405,12 @@ bool Load(const QString& sName) {
             vb::Input(f, r.iOrtScroll);
             check(r.iOrtScroll >= 0);
             vb::Input(f, r.lPlanetZoom);
+            // Whether the two entries of a pair agree is a rule of the world, checked
+            // with the others below.
             for (int i = 1; i <= 7; ++i)
                 for (int j = 1; j <= 7; ++j) {
-                    // Drift and fights never go below -10; bought diplomacy points
-                    // have no upper bound.
                     vb::Input(f, r.iRelation(i, j));
-                    check(r.iRelation(i, j) >= -10);
+                    check(r.iRelation(i, j) >= iRelationLowest && r.iRelation(i, j) <= iNoRelation);
                 }
             // Nothing but empty lines may follow.
             while (!vb::Eof(f))
@@ -412,7 +435,7 @@ bool Load(const QString& sName) {
     if (!failure.isEmpty())
         return refuse(failure);
     // Files that read well may still make a world no play could have made.
-    if (const auto fault = world::CheckInvariants(planets, n, *economy))
+    if (const auto fault = world::CheckInvariants(planets, n, *economy, r.iRelation))
         return refuse(faultPlace(path.folder, planets, *fault));
 
     // Everything read: the loaded game replaces the running one.

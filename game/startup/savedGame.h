@@ -27,12 +27,13 @@ bool Save(const QString& sName);
 // the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);
 
-// The largest file of a saved game that a load reads. The largest file the game
-// writes is the planet file of a 30 x 30 map with a full table of 999 objects, all of
-// them cities or trade stations: 94,617 lines, every value but a name at most 8 bytes
-// with its line end (an Integer "-32768"), and 999 names. Even with names of 1 KiB
-// each that is 1.8 MB; the main file, "Cosmos.qz" (at most 1000 nebulae) and "Economy.qz" (772
-// lines) are far smaller.
+// The largest file of a saved game that a load reads, and so the largest a save may
+// write: a larger one fails the save. The largest file the game writes is the planet
+// file of a 30 x 30 map with a full table of 999 objects, all of them cities or trade
+// stations: 94,617 lines, every value but a name at most 8 bytes with its line end
+// (an Integer "-32768"), and 999 names. Even with names of 1 KiB each that is 1.8 MB
+// (a name list hands out at most 255 characters, clsNamesList.h); the main file,
+// "Cosmos.qz" (at most 1000 nebulae) and "Economy.qz" (772 lines) are far smaller.
 constexpr std::int64_t kLargestSavedFile = 4 * 1024 * 1024;
 
 // The path of a file of a saved game named relative to the Saves folder, as the

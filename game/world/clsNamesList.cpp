@@ -17,18 +17,31 @@ void clsNamesList::Generieren(const QString& sDateiname) {
     names_.ReDim(1, iMaxNames);
     iAnzahl_ = 0;
     used_.ReDim(1, 0);
+    shortened_ = 0;
+    firstShortened_ = 0;
     const int f = vb::FreeFile();
     vb::Open(sDateiname, vb::OpenMode::Input, f);
     try {
         // A longer file keeps its first 100 names.
         while (!vb::Eof(f) && iAnzahl_ < iMaxNames) {
             iAnzahl_ += 1;
-            names_(iAnzahl_) = vb::LineInput(f);
+            QString name = vb::LineInput(f);
+            if (name.size() > iMaxNameLength) {
+                int keep = iMaxNameLength;
+                if (name.at(keep - 1).isHighSurrogate())
+                    --keep;
+                name.truncate(keep);
+                if (shortened_++ == 0)
+                    firstShortened_ = iAnzahl_;
+            }
+            names_(iAnzahl_) = std::move(name);
         }
     } catch (...) {
         vb::Close(f);
         names_.ReDim(1, 0);
         iAnzahl_ = 0;
+        shortened_ = 0;
+        firstShortened_ = 0;
         throw;
     }
     vb::Close(f);

@@ -2,6 +2,7 @@
 
 #include "game/rules/modAI.h"
 #include "game/startup/codes.h"
+#include "game/startup/globals.h"
 #include "game/world/clsEconomy.h"
 #include "game/world/clsPlanet.h"
 
@@ -110,8 +111,38 @@ QString InvariantFault::text() const {
         return QStringLiteral("company %1: %2").arg(index).arg(reason);
     case Where::Points:
         return QStringLiteral("colour %1: %2").arg(index).arg(reason);
+    case Where::Relation:
+        return reason;
     }
     return reason;
+}
+
+std::optional<InvariantFault> CheckRelations(const vb::Array2<vb::Integer>& relations) {
+    // Every change of a relation writes both of its entries alike, and a fight, the
+    // drift and a bought point each stop at an end of the range.
+    for (int i = 1; i <= iColourCount; ++i)
+        for (int j = 1; j <= iColourCount; ++j) {
+            const int v = relations(i, j);
+            if (v < iRelationLowest || v > iNoRelation)
+                return InvariantFault{InvariantFault::Where::Relation, i, j,
+                                      QStringLiteral("the relation %1 of colour %2 to colour %3 lies outside "
+                                                     "%4 to %5")
+                                          .arg(v)
+                                          .arg(i)
+                                          .arg(j)
+                                          .arg(iRelationLowest)
+                                          .arg(iNoRelation)};
+            const int mirror = relations(j, i);
+            if (j < i && v != mirror)
+                return InvariantFault{InvariantFault::Where::Relation, i, j,
+                                      QStringLiteral("the relation %1 of colour %2 to colour %3 differs from "
+                                                     "the relation %4 of colour %3 to colour %2")
+                                          .arg(v)
+                                          .arg(i)
+                                          .arg(j)
+                                          .arg(mirror)};
+        }
+    return std::nullopt;
 }
 
 std::optional<InvariantFault> CheckShares(const clsEconomy& economy) {
@@ -133,6 +164,12 @@ std::optional<InvariantFault> CheckShares(const clsEconomy& economy) {
 
 std::optional<InvariantFault> CheckInvariants(const vb::Array<std::shared_ptr<clsPlanet>>& planets,
                                               int planetCount, const clsEconomy& economy) {
+    return CheckInvariants(planets, planetCount, economy, iRelation);
+}
+
+std::optional<InvariantFault> CheckInvariants(const vb::Array<std::shared_ptr<clsPlanet>>& planets,
+                                              int planetCount, const clsEconomy& economy,
+                                              const vb::Array2<vb::Integer>& relations) {
     std::vector<double> worth(8, 0.0);
     for (int location = 1; location <= 2 * planetCount; ++location) {
         if (!planets.inBounds(location) || !planets(location))
@@ -148,7 +185,9 @@ std::optional<InvariantFault> CheckInvariants(const vb::Array<std::shared_ptr<cl
                                       .arg(points)
                                       .arg(worth[static_cast<size_t>(colour)])};
     }
-    return CheckShares(economy);
+    if (auto fault = CheckShares(economy))
+        return fault;
+    return CheckRelations(relations);
 }
 
 } // namespace world

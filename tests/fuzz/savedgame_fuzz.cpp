@@ -169,6 +169,21 @@ std::vector<QByteArray> Seeds() {
         encode(w, part);
         seeds.push_back(w.out);
     }
+    // The main file at the ends of its ranges: the last round and the relations at
+    // both ends, which load; a pair that differs on its two sides, which does not.
+    const auto withMainLines = [&](const std::vector<std::pair<int, QByteArray>>& lines) {
+        Folder changed = base;
+        QList<QByteArray> main = changed.value(QStringLiteral("main.qz")).split('\n');
+        for (const auto& [line, value] : lines)
+            main[line - 1] = value + '\r';
+        changed.insert(QStringLiteral("main.qz"), main.join('\n'));
+        Writer w;
+        encode(w, changed);
+        seeds.push_back(w.out);
+    };
+    // Lines 55 (the round), 62 and 68 (colours 1 and 2), 63 and 75 (colours 1 and 3).
+    withMainLines({{55, "32767"}, {62, "-10"}, {68, "-10"}, {63, "99"}, {75, "99"}});
+    withMainLines({{55, "0"}, {62, "-10"}, {68, "0"}});
     // Odd files in place of save files.
     for (std::uint8_t kind : {kDirectory, kDevice, kFifo, kSparse}) {
         Writer w;

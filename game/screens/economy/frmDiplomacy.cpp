@@ -19,7 +19,7 @@ using namespace modMain;
 
 namespace {
 
-constexpr int kNoRelation = 99;
+constexpr int kNoRelation = iNoRelation;
 constexpr int kInvestCost = 50;
 constexpr int kDebtLimit = -100; // at this money or below no investment on the screen
 constexpr int kDriftLimit = 10;
@@ -69,7 +69,10 @@ void CoincidenceDiplomacy() {
             continue;
         lMoney(a - 1) -= kInvestCost;
         iRelation(a, b) += 1;
-        iRelation(b, a) += 1;
+        // Only (a, b) is tested: its mirror rises with it but no higher than a
+        // relation goes.
+        if (iRelation(b, a) < kNoRelation)
+            iRelation(b, a) += 1;
     }
 }
 
@@ -158,7 +161,8 @@ void frmDiplomacyForm::flg_Click() {
     // Both new values first: a relation at the top of its range raises the overflow
     // error before anything is paid or changed.
     const vb::Integer cr(int(iRelation(c, r)) + 1);
-    const vb::Integer rc(int(iRelation(r, c)) + 1);
+    // The shown value is tested; its mirror rises no higher than a relation goes.
+    const vb::Integer rc(int(iRelation(r, c)) + (iRelation(r, c) < kNoRelation ? 1 : 0));
     lMoney(payer) -= kInvestCost;
     iRelation(c, r) = cr;
     iRelation(r, c) = rc;

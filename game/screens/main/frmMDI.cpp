@@ -359,8 +359,12 @@ void frmMDIForm::nächster_Click() {
     bUseAIOnOwn = false;
     syncCheckMarks();
 
+    // The colour whose turn this ends; at the last round the turn comes back to it.
+    const int ending = iAktuelleFarbe;
     iAktuelleFarbe += 1;
     if (iAktuelleFarbe == 8) {
+        if (lastRoundHolds(ending))
+            return;
         TurnOver();
         if (ended_)
             return;
@@ -376,12 +380,27 @@ void frmMDIForm::nächster_Click() {
             computerPlays(iAktuelleFarbe);
         iAktuelleFarbe += 1;
         if (iAktuelleFarbe == 8) {
+            if (lastRoundHolds(ending))
+                return;
             TurnOver();
             if (ended_)
                 return;
         }
     }
     DisplayIRunde();
+}
+
+bool frmMDIForm::lastRoundHolds(int colour) {
+    if (iRunde < iLastRound)
+        return false;
+    // No month can follow: the round stays, and the game can still be played, saved
+    // and loaded.
+    iAktuelleFarbe = colour;
+    ui::MsgBox(QStringLiteral("The game has reached its last round, round %1.\r\n").arg(iLastRound) +
+                   QStringLiteral("No further round can begin."),
+               ui::vbInformation, QStringLiteral("End of Game"));
+    DisplayIRunde();
+    return true;
 }
 
 void frmMDIForm::TurnOver() {

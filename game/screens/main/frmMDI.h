@@ -74,6 +74,9 @@ protected:
 private:
     void syncCheckMarks();
     void playComputer(int colour);
+    // At the round end of the last round: tells the player that no round can follow
+    // and gives the turn back to colour; false before the last round.
+    bool lastRoundHolds(int colour);
     void endProgram();
     void MDIForm_Terminate();
 

@@ -11,6 +11,7 @@
 #include "game/startup/trace.h"
 #include "game/world/clsEconomy.h"
 #include "game/world/clsNamesList.h"
+#include "game/world/clsSpace.h"
 #include "platform/ui/services.h"
 #include "tests/game/support/gameTestSupport.h"
 
@@ -216,6 +217,38 @@ TEST_F(StartUp, AMissingOrUnreadableDataFileStopsWithOneMessage) {
         folder.writePictures();
         folder.writeNameLists();
     }
+}
+
+// A name list with lines longer than a name may be (one of 200 kB makes a galaxy file
+// no load reads): the game starts with the names shortened, tells the player which
+// list and line once, and its save loads.
+TEST_F(StartUp, OverlongNamesAreShortenedWithOneMessageAndTheGameSavesAndLoads) {
+    const QByteArray huge(200 * 1024, 'w');
+    folder.writeText(QStringLiteral("\\NamesLists\\ALL.txt"), "First\r\n" + huge + "\r\n" + huge + "\r\n");
+    folder.writeText(QStringLiteral("\\NamesLists\\USA.txt"), QByteArray(256, 'u') + "\r\nShort\r\n");
+    modMain::main();
+
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[0].prompt,
+              "The name list\r\n" + folder.file(QStringLiteral("\\NamesLists\\ALL.txt")) +
+                  "\r\nhas 2 names longer than 255 characters, the first in line 2.\r\n"
+                  "The game uses the first 255 characters of each.");
+    EXPECT_EQ(recorder.boxes[1].prompt, "The name list\r\n" +
+                                            folder.file(QStringLiteral("\\NamesLists\\USA.txt")) +
+                                            "\r\nhas a name longer than 255 characters, in line 1.\r\n"
+                                            "The game uses its first 255 characters.");
+    for (const auto& box : recorder.boxes) {
+        EXPECT_EQ(box.title, "Name list");
+        EXPECT_EQ(box.buttons, ui::vbExclamation);
+    }
+    EXPECT_TRUE(recorder.exits.empty());
+    ASSERT_TRUE(frmMDI->isLoaded());
+    EXPECT_LE(Cosmos->sNamen(1).size(), clsNamesList::iMaxNameLength);
+
+    recorder.boxes.clear();
+    ASSERT_TRUE(Save(QStringLiteral("named\\main.qz")));
+    ASSERT_TRUE(Load(QStringLiteral("named\\main.qz"))) << recorder.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(recorder.boxes.empty());
 }
 
 TEST_F(StartUp, TheTraceLinesFollowTheConventionWhenTheSwitchIsOn) {

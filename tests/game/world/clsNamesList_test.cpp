@@ -100,6 +100,28 @@ TEST_F(NamesList, KeepsAtMostTheFirstHundredLines) {
     EXPECT_EQ(all, expected);
 }
 
+// A line longer than a name may be gives its first iMaxNameLength characters; a
+// character of two halves at the cut is not split. The list tells which lines.
+TEST_F(NamesList, LinesLongerThanANameAreShortened) {
+    const int most = clsNamesList::iMaxNameLength;
+    const QString exact(most, QChar(u'é'));
+    const QString longer = QString(most - 1, QChar('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail";
+    const QString huge(200 * 1024, QChar('z'));
+    names.Generieren(list(("Short\r\n" + exact + "\r\n" + longer + "\r\n" + huge + "\r\n").toUtf8()));
+    ASSERT_EQ(int(names.iAnzahl()), 4);
+    EXPECT_EQ(names.shortenedNames(), 2);
+    EXPECT_EQ(names.firstShortenedLine(), 3);
+    std::set<QString> all;
+    for (int i = 0; i < 4; ++i)
+        all.insert(names.NamenHolen());
+    EXPECT_EQ(all,
+              (std::set<QString>{"Short", exact, QString(most - 1, QChar('a')), QString(most, QChar('z'))}));
+
+    names.Generieren(list("A\r\nB\r\n", QStringLiteral("plain.txt")));
+    EXPECT_EQ(names.shortenedNames(), 0);
+    EXPECT_EQ(names.firstShortenedLine(), 0);
+}
+
 TEST_F(NamesList, AnEmptyOrUnfilledListHandsOutEmptyNames) {
     EXPECT_EQ(int(names.iAnzahl()), 0);
     EXPECT_EQ(names.NamenHolen(), QString());

@@ -173,8 +173,9 @@ TEST_F(Combat, EveryFightLowersTheRelationsDownToMinusFive) {
     struct Case {
         int ad, da, adAfter, daAfter;
     };
+    // The last: the mirror goes down with the tested entry, but never below -10.
     const Case cases[] = {
-        {0, -7, -1, -8}, {-5, -5, -5, -5}, {-4, 3, -5, 2}, {-6, 0, -6, 0}, {10, 10, 9, 9},
+        {0, -7, -1, -8}, {-5, -5, -5, -5}, {-4, 3, -5, 2}, {-6, 0, -6, 0}, {10, 10, 9, 9}, {0, -10, -1, -10},
     };
     for (const Case& c : cases) {
         for (const double draw : {0.0, 0.99}) { // won and lost alike

@@ -214,6 +214,38 @@ TEST_F(Diplomacy, ARelationAtTheTopOfItsRangeIsNotPaidFor) {
     EXPECT_EQ(int(iRelation(2, 1)), 32767);
 }
 
+// Both kinds of investment test one entry of the pair and raise its mirror too: a
+// mirror at the top of the range (a pair without relation) stays there.
+TEST_F(Diplomacy, AMirrorWithoutRelationIsNotRaisedPastIt) {
+    // The computer's: colour a invests in (a, b), whose mirror has no relation; the
+    // drift leaves a pair at 99 alone and draws nothing for it.
+    int a = 0, b = 0;
+    SeedWhere([&](const std::vector<float>& d) {
+        a = Colour(d[0]);
+        b = Colour(d[1]);
+        const auto hits = [&](float x, float y) { return Colour(x) == a && Colour(y) == b; };
+        return a < b && !hits(d[2], d[3]) && !hits(d[4], d[5]);
+    });
+    const std::uint32_t state = vb::RndState();
+    iRelation(a, b) = 5;
+    bytePlayerKind(a - 1) = 3;
+    vb::SetRndState(state);
+    CoincidenceDiplomacy();
+    EXPECT_EQ(int(iRelation(a, b)), 6);
+    EXPECT_EQ(int(iRelation(b, a)), 99);
+    EXPECT_EQ(int(lMoney(a - 1)), -50);
+
+    // The player's: the shown entry (column c, row r) is 5, its mirror 99.
+    ClearWorld();
+    iRelation(3, 2) = 5;
+    grid::FlexGrid* g = showScreen();
+    clickCell(g, 2, 3);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(int(iRelation(3, 2)), 6);
+    EXPECT_EQ(int(iRelation(2, 3)), 99);
+    EXPECT_EQ(int(lMoney(0)), -50);
+}
+
 TEST_F(Diplomacy, OKCloseUnloadsTheScreen) {
     showScreen();
     click(frmDiplomacy->cmdOKClose());

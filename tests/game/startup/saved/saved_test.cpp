@@ -36,9 +36,10 @@ TEST_F(SavedGame, SaveLoadSaveIsByteIdentical) {
     Populate(2);
     Months(4);
     lMoney(2) = -1234;
-    iRelation(3, 4) = -7;
-    iRelation(5, 6) = 25; // bought diplomacy points have no upper bound
-    iIndexVorher = 500;   // a selection on a location left since
+    // Relations as play keeps them: both entries of a pair alike.
+    iRelation(3, 4) = iRelation(4, 3) = -7;
+    iRelation(5, 6) = iRelation(6, 5) = 25; // bought diplomacy points go above 10
+    iIndexVorher = 500;                     // a selection on a location left since
     iKlickX = 3;
     iOrtScroll = 2;
     lPlanetZoom = 48;

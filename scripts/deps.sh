@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config
     libsdl2-mixer-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
-    strace)
+    strace clang-format)
 if [[ ${1:-} == --list ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0

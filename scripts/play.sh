@@ -6,7 +6,7 @@ cd "$root"
 scripts/deps.sh
 # Every option is given, so a folder scripts/test.sh configured builds just the game.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARNITH_TESTS=OFF -DZARNITH_BENCH=OFF \
-    -DZARNITH_SANITIZE=OFF >/dev/null
+    -DZARNITH_SANITIZE=OFF -DZARNITH_WERROR=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): Zarnith needs a desktop to show its window."

@@ -11,9 +11,30 @@ jobs=$(nproc)
 
 # Every option a build relies on is given here, so an earlier configure of the same
 # folder (scripts/play.sh turns the tests off in build/release) changes nothing.
-release_options=(-DCMAKE_BUILD_TYPE=Release -DZARNITH_TESTS=ON -DZARNITH_BENCH=ON -DZARNITH_SANITIZE=OFF)
+release_options=(-DCMAKE_BUILD_TYPE=Release -DZARNITH_TESTS=ON -DZARNITH_BENCH=ON -DZARNITH_SANITIZE=OFF
+    -DZARNITH_WERROR=ON)
 asan_options=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DZARNITH_TESTS=ON -DZARNITH_BENCH=OFF
-    -DZARNITH_SANITIZE=ON)
+    -DZARNITH_SANITIZE=ON -DZARNITH_WERROR=ON)
+
+# Every C++ source is laid out as .clang-format says; the check names each file it
+# would change and stops before the long builds.
+echo "== layout check"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t sources < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+else
+    mapfile -t sources < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+fi
+unformatted=()
+for f in "${sources[@]}"; do
+    if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
+        unformatted+=("$f")
+    fi
+done
+if ((${#unformatted[@]})); then
+    printf 'clang-format would change %s\n' "${unformatted[@]}"
+    echo "test.sh: ${#unformatted[@]} source files are not laid out as .clang-format says (run clang-format -i on them)."
+    exit 1
+fi
 
 summary=()
 run() {

@@ -9,22 +9,6 @@ namespace {
 
 using vb::Date;
 
-Date easterSunday(int y) {
-    const int a = y % 19, b = y % 4, c = y % 7;
-    const int k = y / 100;
-    const int p = (8 * k + 13) / 25;
-    const int q = y / 400;
-    const int m = (15 + k - p - q) % 30;
-    const int n = (4 + k - q) % 7;
-    int d = (19 * a + m) % 30;
-    if (d == 29)
-        d = 28;
-    else if (d == 28 && a > 10)
-        d = 27;
-    const int e = (2 * b + 4 * c + 6 * d + n) % 7;
-    return vb::DateSerial(y, 3, 22) + d + e;
-}
-
 // The n-th weekday (1 Monday .. 7 Sunday) of a month.
 Date ordinalWeekday(int ordinal, int weekday, int month, int year) {
     const Date first = vb::DateSerial(year, month, 1);
@@ -61,7 +45,7 @@ public:
         const int y = vb::Year(date);
         std::array<Date, 11> t{};
         if (state_ == 1) {
-            const Date e = easterSunday(y);
+            const Date e = vb::EasterSunday(y);
             t = {vb::DateSerial(y, 1, 1),
                  e - 2,
                  e,

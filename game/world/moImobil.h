@@ -7,9 +7,13 @@
 #include "platform/vb/types.h"
 
 struct MoImobil {
-    vb::Integer iReserve1;   // always 0
-    vb::Integer iReserve2;   // always 0
-    bool bPlaced = false;    // stored on a field at least once
+    // The computer's movement target for the unit: the field (x, y) it heads for
+    // while bPlaced is false. Placing a record (a step too) sets bPlaced and so drops
+    // the target; the computer sets it again after each step, and sets bPlaced once
+    // the unit stands on or next to its target.
+    vb::Integer iReserve1;
+    vb::Integer iReserve2;
+    bool bPlaced = false;
     vb::Integer iPosX;       // field x, 1 to the map side
     vb::Integer iPosY;       // field y
     vb::Integer Vorher;      // previous object of the field; in the first, x * 1000 + y

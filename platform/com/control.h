@@ -237,4 +237,35 @@ private:
     bool changed_ = false;
 };
 
+// A property page drawn by a widget of the control's own. Widget has onChanged,
+// selectionChanged(target) and applyChanges(target); Target wraps a selected control
+// for it. Like the designer's pages, it shows and writes the first selected control.
+template <class Widget, class Target> class WidgetPropertyPage : public PropertyPage {
+public:
+    WidgetPropertyPage(const TypeLibrary& library, const QString& className, QWidget* parent)
+        : PropertyPage(library, className), page_(new Widget(parent)) {
+        setWidget(page_);
+        page_->onChanged = [this] { setChanged(true); };
+    }
+    Widget& page() { return *page_; }
+
+protected:
+    void SelectionChanged() override {
+        if (SelectedControls().empty())
+            return;
+        Target first(SelectedControls().front());
+        page_->selectionChanged(first);
+        setChanged(false);
+    }
+    void ApplyChanges() override {
+        if (SelectedControls().empty())
+            return;
+        Target first(SelectedControls().front());
+        page_->applyChanges(first);
+    }
+
+private:
+    Widget* page_;
+};
+
 } // namespace com

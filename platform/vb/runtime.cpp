@@ -143,6 +143,24 @@ Date DateSerial(int year, int month, int day) {
     return result;
 }
 
+Date EasterSunday(int year) {
+    const int a = year % 19;
+    const int b = year % 4;
+    const int c = year % 7;
+    const int k = year / 100;
+    const int p = (8 * k + 13) / 25;
+    const int q = year / 400;
+    const int m = (15 + k - p - q) % 30;
+    const int n = (4 + k - q) % 7;
+    int d = (19 * a + m) % 30;
+    if (d == 29)
+        d = 28;
+    else if (d == 28 && a > 10)
+        d = 27;
+    const int e = (2 * b + 4 * c + 6 * d + n) % 7;
+    return DateSerial(year, 3, 22) + d + e;
+}
+
 Date TimeSerial(int hour, int minute, int second) {
     return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }

@@ -54,6 +54,9 @@ PLATFORM_API int Minute(Date d);
 PLATFORM_API int Second(Date d);
 // 1 = firstDayOfWeek ... 7.
 PLATFORM_API int Weekday(Date d, int firstDayOfWeek = vbSunday);
+// Easter Sunday of a year of the Gregorian calendar (Gauss's rule with its two
+// exceptions): the holiday tables of the Holiday control and the chart count from it.
+PLATFORM_API Date EasterSunday(int year);
 PLATFORM_API bool IsValidYear(int year);
 // The range of the Date type: 1 January 100 to 31 December 9999.
 constexpr Date kFirstDate = -657434.0;

@@ -187,22 +187,6 @@ const Table& table() {
     return t;
 }
 
-// The selected control, by name; values are handed over as text.
-struct SelectedControl : PropertyTarget {
-    vb::Object object;
-    explicit SelectedControl(vb::Object o) : object(std::move(o)) {}
-    QVariant get(const QString& name) override {
-        const vb::Variant v = com::CallByName(object, name, com::InvokeKind::PropertyGet);
-        // A Double in its shortest plain form ("280", "12.5").
-        if (v.type() == vb::vbDouble || v.type() == vb::vbSingle)
-            return v.toDouble();
-        return v.toString();
-    }
-    void let(const QString& name, const QVariant& value) override {
-        com::CallByName(object, name, com::InvokeKind::PropertyLet, {vb::Variant(value.toString())});
-    }
-};
-
 } // namespace
 
 const com::TypeLibrary& typeLibrary() {
@@ -285,26 +269,20 @@ void BrimletControl::Shown() {
     core_->shown();
 }
 
+QVariant SelectedControl::get(const QString& name) {
+    const vb::Variant v = com::CallByName(object, name, com::InvokeKind::PropertyGet);
+    // A Double in its shortest plain form ("280", "12.5").
+    if (v.type() == vb::vbDouble || v.type() == vb::vbSingle)
+        return v.toDouble();
+    return v.toString();
+}
+
+void SelectedControl::let(const QString& name, const QVariant& value) {
+    com::CallByName(object, name, com::InvokeKind::PropertyLet, {vb::Variant(value.toString())});
+}
+
 BrimletPage::BrimletPage(QWidget* parent)
-    : com::PropertyPage(typeLibrary(), QStringLiteral("pBrimlet")), page_(new pBrimlet(parent)) {
-    setWidget(page_);
-    page_->onChanged = [this] { setChanged(true); };
-}
-
-void BrimletPage::SelectionChanged() {
-    if (SelectedControls().empty())
-        return;
-    SelectedControl first(SelectedControls().front());
-    page_->selectionChanged(first);
-    setChanged(false);
-}
-
-void BrimletPage::ApplyChanges() {
-    if (SelectedControls().empty())
-        return;
-    SelectedControl first(SelectedControls().front());
-    page_->applyChanges(first);
-}
+    : WidgetPropertyPage(typeLibrary(), QStringLiteral("pBrimlet"), parent) {}
 
 com::Dispatch* createInstance(const QString& className, QWidget* parent) {
     if (className == QLatin1String("Brimlet"))

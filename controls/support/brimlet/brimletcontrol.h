@@ -60,17 +60,17 @@ private:
     std::unique_ptr<com::CallbackSink> sccSink_;
 };
 
-class BrimletPage : public com::PropertyPage {
+// The selected control, by name; values are handed over as text.
+struct SelectedControl : PropertyTarget {
+    vb::Object object;
+    explicit SelectedControl(vb::Object o) : object(std::move(o)) {}
+    QVariant get(const QString& name) override;
+    void let(const QString& name, const QVariant& value) override;
+};
+
+class BrimletPage : public com::WidgetPropertyPage<pBrimlet, SelectedControl> {
 public:
     explicit BrimletPage(QWidget* parent);
-    pBrimlet& page() { return *page_; }
-
-protected:
-    void SelectionChanged() override;
-    void ApplyChanges() override;
-
-private:
-    pBrimlet* page_;
 };
 
 } // namespace brimlet

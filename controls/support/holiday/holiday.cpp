@@ -50,24 +50,6 @@ int currentYear() {
 
 } // namespace
 
-Date EasterSunday(int year) {
-    const int a = year % 19;
-    const int b = year % 4;
-    const int c = year % 7;
-    const int k = year / 100;
-    const int p = (8 * k + 13) / 25;
-    const int q = year / 400;
-    const int m = (15 + k - p - q) % 30;
-    const int n = (4 + k - q) % 7;
-    int d = (19 * a + m) % 30;
-    if (d == 29)
-        d = 28;
-    else if (d == 28 && a > 10)
-        d = 27;
-    const int e = (2 * b + 4 * c + 6 * d + n) % 7;
-    return vb::DateSerial(year, 3, 21) + d + e + 1;
-}
-
 Holiday::Holiday() {
     lYear_ = currentYear();
     calculateHolidays();
@@ -164,7 +146,7 @@ Date Holiday::ordinaleWeekday(int lOrdinale, int lWeekday, int lMonth, int year)
 
 void Holiday::calculateHolidays() {
     auto& t = dtHolidays_;
-    const Date easter = EasterSunday(lYear_);
+    const Date easter = vb::EasterSunday(lYear_);
     const int ge = GERMANY - 1;
     const int us = USA - 1;
     t[GE_EASTER - 1][ge] = easter;

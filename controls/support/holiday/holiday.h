@@ -42,9 +42,6 @@ enum enumUSLegalHolidays : int {
 };
 enum enumWeekday : int { MONDAY = 1, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY };
 
-// Easter Sunday of a year (Gauss's rule with its two exceptions).
-Date EasterSunday(int year);
-
 // Reads a stored property (key, default) and writes one (key, value, default; an
 // invalid default means "always written").
 using PropertyReader = std::function<QVariant(const QString& key, const QVariant& defaultValue)>;

@@ -80,18 +80,6 @@ const Table& table() {
     return t;
 }
 
-// The selected control, by name.
-struct SelectedControl : PropertyTarget {
-    vb::Object object;
-    explicit SelectedControl(vb::Object o) : object(std::move(o)) {}
-    QVariant get(const QString& name) override {
-        return com::CallByName(object, name, com::InvokeKind::PropertyGet).toString();
-    }
-    void let(const QString& name, const QVariant& value) override {
-        com::CallByName(object, name, com::InvokeKind::PropertyLet, {vb::Variant(value.toInt())});
-    }
-};
-
 } // namespace
 
 const com::TypeLibrary& typeLibrary() {
@@ -133,26 +121,16 @@ void QuilletControl::WriteProperties(com::PropertyBag& bag) {
     });
 }
 
+QVariant SelectedControl::get(const QString& name) {
+    return com::CallByName(object, name, com::InvokeKind::PropertyGet).toString();
+}
+
+void SelectedControl::let(const QString& name, const QVariant& value) {
+    com::CallByName(object, name, com::InvokeKind::PropertyLet, {vb::Variant(value.toInt())});
+}
+
 QuilletPage::QuilletPage(QWidget* parent)
-    : com::PropertyPage(typeLibrary(), QStringLiteral("pQuillet")), page_(new pQuillet(parent)) {
-    setWidget(page_);
-    page_->onChanged = [this] { setChanged(true); };
-}
-
-void QuilletPage::SelectionChanged() {
-    if (SelectedControls().empty())
-        return;
-    SelectedControl first(SelectedControls().front());
-    page_->selectionChanged(first);
-    setChanged(false);
-}
-
-void QuilletPage::ApplyChanges() {
-    if (SelectedControls().empty())
-        return;
-    SelectedControl first(SelectedControls().front());
-    page_->applyChanges(first);
-}
+    : WidgetPropertyPage(typeLibrary(), QStringLiteral("pQuillet"), parent) {}
 
 com::Dispatch* createInstance(const QString& className, QWidget* parent) {
     if (className == QLatin1String("Quillet"))

@@ -38,17 +38,17 @@ private:
     QPointer<Quillet> core_;
 };
 
-class QuilletPage : public com::PropertyPage {
+// The selected control, by name.
+struct SelectedControl : PropertyTarget {
+    vb::Object object;
+    explicit SelectedControl(vb::Object o) : object(std::move(o)) {}
+    QVariant get(const QString& name) override;
+    void let(const QString& name, const QVariant& value) override;
+};
+
+class QuilletPage : public com::WidgetPropertyPage<pQuillet, SelectedControl> {
 public:
     explicit QuilletPage(QWidget* parent);
-    pQuillet& page() { return *page_; }
-
-protected:
-    void SelectionChanged() override;
-    void ApplyChanges() override;
-
-private:
-    pQuillet* page_;
 };
 
 } // namespace quillet

@@ -57,16 +57,16 @@ protected:
 } // namespace
 
 TEST(HolidayEaster, KnownSundays) {
-    EXPECT_EQ(EasterSunday(2008), D(2008, 3, 23));
-    EXPECT_EQ(EasterSunday(2024), D(2024, 3, 31));
-    EXPECT_EQ(EasterSunday(2025), D(2025, 4, 20));
-    EXPECT_EQ(EasterSunday(2000), D(2000, 4, 23));
-    EXPECT_EQ(EasterSunday(1999), D(1999, 4, 4));
+    EXPECT_EQ(vb::EasterSunday(2008), D(2008, 3, 23));
+    EXPECT_EQ(vb::EasterSunday(2024), D(2024, 3, 31));
+    EXPECT_EQ(vb::EasterSunday(2025), D(2025, 4, 20));
+    EXPECT_EQ(vb::EasterSunday(2000), D(2000, 4, 23));
+    EXPECT_EQ(vb::EasterSunday(1999), D(1999, 4, 4));
 }
 
 TEST(HolidayEaster, MatchesTheGregorianRuleFrom1583To9999) {
     for (int y = 1583; y <= 9999; ++y)
-        ASSERT_EQ(EasterSunday(y), fromQDate(meeusEaster(y))) << y;
+        ASSERT_EQ(vb::EasterSunday(y), fromQDate(meeusEaster(y))) << y;
 }
 
 TEST_F(HolidayCore, EveryGermanAndUsHolidayOverATableOfYears) {

@@ -79,10 +79,18 @@ PLATFORM_API void Print(int fileNumber, std::int64_t value);
 PLATFORM_API void Print(int fileNumber, double value);
 PLATFORM_API void Print(int fileNumber, float value);
 PLATFORM_API void Print(int fileNumber, bool value);
-inline void Print(int fileNumber, int value) { Print(fileNumber, static_cast<std::int64_t>(value)); }
-inline void Print(int fileNumber, Integer value) { Print(fileNumber, static_cast<std::int64_t>(value.value())); }
-inline void Print(int fileNumber, Long value) { Print(fileNumber, static_cast<std::int64_t>(value.value())); }
-inline void Print(int fileNumber, Byte value) { Print(fileNumber, static_cast<std::int64_t>(value.value())); }
+inline void Print(int fileNumber, int value) {
+    Print(fileNumber, static_cast<std::int64_t>(value));
+}
+inline void Print(int fileNumber, Integer value) {
+    Print(fileNumber, static_cast<std::int64_t>(value.value()));
+}
+inline void Print(int fileNumber, Long value) {
+    Print(fileNumber, static_cast<std::int64_t>(value.value()));
+}
+inline void Print(int fileNumber, Byte value) {
+    Print(fileNumber, static_cast<std::int64_t>(value.value()));
+}
 
 // Line Input #: the next whole line.
 PLATFORM_API QString LineInput(int fileNumber);

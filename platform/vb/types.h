@@ -13,7 +13,9 @@
 namespace vb {
 
 // Rounds halves to the even neighbour (the conversions' rule). Never std::round.
-inline double roundEven(double d) { return std::nearbyint(d); }
+inline double roundEven(double d) {
+    return std::nearbyint(d);
+}
 
 template <typename T, std::int64_t Lo, std::int64_t Hi> class Checked {
 public:
@@ -84,15 +86,27 @@ using Single = float;
 using Double = double;
 
 // Conversions (CInt, CLng, CByte): halves to even, overflow error when out of range.
-inline Integer CInt(double d) { return Integer(d); }
-inline Long CLng(double d) { return Long(d); }
-inline Byte CByte(double d) { return Byte(d); }
+inline Integer CInt(double d) {
+    return Integer(d);
+}
+inline Long CLng(double d) {
+    return Long(d);
+}
+inline Byte CByte(double d) {
+    return Byte(d);
+}
 // A Boolean as a number: True is -1.
-constexpr int CBoolNum(bool b) { return b ? -1 : 0; }
+constexpr int CBoolNum(bool b) {
+    return b ? -1 : 0;
+}
 
 // Int rounds down, Fix towards zero.
-inline double Int(double d) { return std::floor(d); }
-inline double Fix(double d) { return std::trunc(d); }
+inline double Int(double d) {
+    return std::floor(d);
+}
+inline double Fix(double d) {
+    return std::trunc(d);
+}
 
 // Mod: both operands are rounded to whole numbers first; the result keeps the
 // dividend's sign. A zero divisor raises the division-by-zero error.
@@ -101,6 +115,8 @@ PLATFORM_API std::int32_t Mod(double a, double b);
 PLATFORM_API std::int32_t IntDiv(double a, double b);
 // Round(x, digits): halves to even.
 PLATFORM_API double Round(double x, int digits = 0);
-inline int Sgn(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
+inline int Sgn(double d) {
+    return d > 0 ? 1 : (d < 0 ? -1 : 0);
+}
 
 } // namespace vb

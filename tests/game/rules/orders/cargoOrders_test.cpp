@@ -267,7 +267,8 @@ TEST_F(Cargo, OnAFullMapNothingLeavesAndThePlayerIsToldWhy) {
     click(s);
     EXPECT_EQ(int(st->iMobil(otMan)), 100);
 
-    EXPECT_EQ(field(1, X, Y), (std::vector<std::pair<int, int>>{{1, otContainerVessel}, {1, otTradeStation}}));
+    EXPECT_EQ(field(1, X, Y),
+              (std::vector<std::pair<int, int>>{{1, otContainerVessel}, {1, otTradeStation}}));
     ASSERT_EQ(recorder.boxes.size(), 2u);
     EXPECT_TRUE(recorder.boxes[0].prompt.startsWith("No new item can be placed here."));
     EXPECT_EQ(recorder.boxes[0].title, "soldier");

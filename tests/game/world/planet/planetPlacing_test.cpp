@@ -126,9 +126,10 @@ TEST_F(Placing, TheTableStopsAtNineHundredNinetyNineRecords) {
     // Asked on a player's behalf, the planet tells why nothing is placed.
     EXPECT_FALSE(planet->bRoomForNewItem(true, QStringLiteral("tank")));
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].prompt,
-              QStringLiteral("No new item can be placed here.\r\nThis map already holds 999 items, the most it "
-                             "can hold."));
+    EXPECT_EQ(
+        recorder.boxes[0].prompt,
+        QStringLiteral("No new item can be placed here.\r\nThis map already holds 999 items, the most it "
+                       "can hold."));
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("tank"));
     EXPECT_EQ(recorder.boxes[0].buttons, ui::vbInformation);
 

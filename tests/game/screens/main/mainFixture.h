@@ -92,4 +92,19 @@ private:
     QString cwd_;
 };
 
+// The main window with the program's data, on a fixed clock: the generators mix the
+// clock into the seed, so every run builds the same world.
+class FixedClockTest : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        loadProgramData();
+        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
+    }
+    void TearDown() override {
+        vb::ClearFixedNow();
+        MainTest::TearDown();
+    }
+};
+
 } // namespace maintest

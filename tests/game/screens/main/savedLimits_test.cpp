@@ -16,18 +16,8 @@ using namespace modMain;
 namespace maintest {
 namespace {
 
-class SavedLimits : public MainTest {
+class SavedLimits : public FixedClockTest {
 protected:
-    void SetUp() override {
-        MainTest::SetUp();
-        loadProgramData();
-        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
-    }
-    void TearDown() override {
-        vb::ClearFixedNow();
-        MainTest::TearDown();
-    }
-
     // A new game as the settings dialog's OK starts it: the settler start on `planets`
     // planets, the colours of the kinds given.
     void newGame(int planets, std::initializer_list<int> colourKinds) {

@@ -40,19 +40,8 @@ void PrintTo(const Game& g, std::ostream* os) {
     *os << g.name;
 }
 
-class ComputerGame : public MainTest {
+class ComputerGame : public FixedClockTest {
 protected:
-    void SetUp() override {
-        MainTest::SetUp();
-        loadProgramData();
-        // The same world on every run: the generators mix the clock into the seed.
-        vb::SetFixedNow(vb::DateSerial(2026, 12, 12) + vb::TimeSerial(9, 30, 0));
-    }
-    void TearDown() override {
-        vb::ClearFixedNow();
-        MainTest::TearDown();
-    }
-
     // A new game as the settings dialog's OK starts it, colours 1 to n computer
     // players of one strength and the rest not included; then the player opens the map
     // and chooses whether to watch.

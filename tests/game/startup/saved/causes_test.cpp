@@ -12,13 +12,6 @@
 namespace savedtest {
 namespace {
 
-std::string AllEntries(const QString& folder) {
-    return QDir(folder)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-        .join(", ")
-        .toStdString();
-}
-
 class FailureCause : public SavedGame {
 protected:
     void SetUp() override {

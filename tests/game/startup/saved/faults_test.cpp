@@ -14,13 +14,6 @@
 namespace savedtest {
 namespace {
 
-// Everything in a folder, hidden entries too, by name.
-std::string AllEntries(const QString& folder) {
-    return QDir(folder)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-        .join(", ")
-        .toStdString();
-}
 // What a folder browser offers.
 std::string Offered(const QString& folder) {
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name).join(", ").toStdString();

@@ -195,11 +195,7 @@ TEST_F(SaveReplaces, AFolderFilledWhileTheSetIsWrittenIsKept) {
         auto kept = first;
         kept.insert("notes.txt", "mine");
         EXPECT_EQ(ReadFolder(folder("first")), kept);
-        EXPECT_EQ(
-            QDir(saves())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-                .join(", "),
-            "first, second");
+        EXPECT_EQ(AllEntries(saves()), "first, second");
         QFile::remove(folder("first") + "/notes.txt");
     }
 }
@@ -218,11 +214,7 @@ TEST_F(SaveReplaces, ANameTooLongFailsWithAMessage) {
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains("File name too long")) << prompt.toStdString();
         EXPECT_FALSE(prompt.contains(".saving-")) << prompt.toStdString();
-        EXPECT_EQ(
-            QDir(saves())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-                .join(", "),
-            "first, second");
+        EXPECT_EQ(AllEntries(saves()), "first, second");
     }
 }
 

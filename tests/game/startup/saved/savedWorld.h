@@ -30,6 +30,14 @@ namespace savedtest {
 
 using namespace modMain;
 
+// Everything in a folder, hidden entries too, by name.
+inline std::string AllEntries(const QString& folder) {
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(", ")
+        .toStdString();
+}
+
 // The files of a folder, by name.
 inline QMap<QString, QByteArray> ReadFolder(const QString& folder) {
     QMap<QString, QByteArray> files;

@@ -1,9 +1,13 @@
 // Corvisk's costs with a window of many points: the calls that size its axis and
-// fill its series at the largest count the platform's memory holds, and the chart's
-// drawing of many rows at a fixed width.
+// fill its series at the largest count the platform's memory holds, the calls that
+// label a date axis of that many points as a host makes them (by dispatch identifier,
+// with the embedded Holiday control answering), and the chart's drawing of many rows
+// at a fixed width.
 //   QT_QPA_PLATFORM=offscreen bin/corvisk_bench
+#include "controls/corvisk/CorviskProxy.h"
 #include "controls/corvisk/corvisk.h"
 #include "platform/chart/linechart.h"
+#include "platform/com/registry.h"
 #include "platform/ui/services.h"
 
 #include <QApplication>
@@ -94,6 +98,59 @@ void BM_ChartDrawing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChartDrawing)->Arg(1000)->Arg(100000)->Arg(kMostPoints)->Unit(benchmark::kMillisecond);
+
+// The placed control, called by dispatch identifier, with a day axis of the most
+// points in its window.
+struct PlacedChart {
+    PlacedChart() {
+        app();
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        site = com::CreateControl(corvisk::kProgId, host.get());
+        site->widget()->resize(600, 400);
+        cv = corvisk::CorviskProxy(site);
+        host->show();
+        cv.lNumberValues(kMostPoints);
+    }
+    ui::Recorder rec;
+    std::unique_ptr<QWidget> host;
+    std::shared_ptr<com::ControlSite> site;
+    corvisk::CorviskProxy cv;
+};
+
+// Each call relabels every point of the window; the argument picks the call.
+enum RelabelCall { kCount, kWindow, kLanguage, kWeekdays, kStep };
+
+void BM_RelabelByDispatch(benchmark::State& state) {
+    PlacedChart c;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        switch (state.range(0)) {
+        case kCount:
+            state.PauseTiming();
+            c.cv.lNumberValues(100);
+            state.ResumeTiming();
+            c.cv.lNumberValues(kMostPoints);
+            break;
+        case kWindow:
+            c.cv.lAreaBegin(flip ? 1 : 0);
+            break;
+        case kLanguage:
+            c.cv.bGerman(flip);
+            break;
+        case kWeekdays:
+            c.cv.bitShowWeekdays(flip ? 127 : 126);
+            break;
+        case kStep:
+            c.cv.TimeStep(flip ? 1 : 2);
+            break;
+        }
+    }
+    if (!c.rec.boxes.empty())
+        state.SkipWithError("a message box");
+}
+BENCHMARK(BM_RelabelByDispatch)->ArgName("call")->DenseRange(kCount, kStep)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -143,6 +143,33 @@ Date dayOf(Date d) {
     return std::floor(d);
 }
 
+// The weekdays the Holiday control gives for the days of a window, asked once a year:
+// within a year its answers follow the seven days of the week, and a year it cannot
+// answer for gives the same answer for every day.
+class WeekdaysByYear {
+public:
+    explicit WeekdaysByYear(HolidayLink& hd) : hd_(hd) {}
+    // 1 Monday .. 7 Sunday, as the Holiday control answers for the calendar day.
+    int of(Date day) {
+        const int year = vb::Year(day);
+        if (year != year_) {
+            year_ = year;
+            anchor_ = day;
+            anchorWeekday_ = hd_.whichWeekday(day);
+        }
+        if (anchorWeekday_ < 1 || anchorWeekday_ > 7)
+            return anchorWeekday_;
+        const auto days = static_cast<std::int64_t>(day - anchor_);
+        return static_cast<int>(((anchorWeekday_ - 1 + days) % 7 + 7) % 7) + 1;
+    }
+
+private:
+    HolidayLink& hd_;
+    int year_ = 0;
+    Date anchor_ = 0;
+    int anchorWeekday_ = 0;
+};
+
 QPixmap arrowPixmap(bool left) {
     QPixmap pm(18, 18);
     pm.fill(Qt::transparent);
@@ -748,10 +775,13 @@ int Corvisk::shownDaysOfWeek(Date d) {
 }
 
 bool Corvisk::weekdayShown(Date d) {
-    const int w = hd_->whichWeekday(dayOf(d));
-    if (w < 1 || w > 7)
+    return weekdayInMask(hd_->whichWeekday(dayOf(d)));
+}
+
+bool Corvisk::weekdayInMask(int weekday) const {
+    if (weekday < 1 || weekday > 7)
         return true;
-    return (showWeekdays_ & (1 << (w - 1))) != 0;
+    return (showWeekdays_ & (1 << (weekday - 1))) != 0;
 }
 
 Date Corvisk::DateAfterSteps(Date d, int k) {
@@ -831,6 +861,9 @@ void Corvisk::labelTimeAxis(bool time) {
         const Date first = DateAfterSteps(base, areaBegin_ + 1);
         const Date last = DateAfterSteps(base, areaEnd_ + 1);
         const int language = german_ ? 1 : 0;
+        const bool days = interval_ == QLatin1String("d");
+        const QString pattern = QStringLiteral("dd.mm.yy");
+        WeekdaysByYear weekdays(*hd_);
         int row = 0;
         for (Date d = first; d <= last && row < rows;) {
             ++row;
@@ -839,14 +872,20 @@ void Corvisk::labelTimeAxis(bool time) {
             if (!name.isEmpty()) {
                 gra_->setRowLabel(name.left(11));
             } else {
-                const int w = hd_->whichWeekday(dayOf(d));
+                const int w = weekdays.of(dayOf(d));
                 const QString day = w >= 1 && w <= 7 ? weekdayNames_[language * 7 + w - 1] : QString();
-                gra_->setRowLabel(vb::FormatDate(d, QStringLiteral("dd.mm.yy")) + QStringLiteral(" ") + day);
+                // The label is built in one piece: "dd.mm.yy", a blank and the day's name.
+                QString label;
+                label.reserve(pattern.size() + 1 + day.size());
+                vb::AppendFormatDate(label, d, pattern);
+                label += QLatin1Char(' ');
+                label += day;
+                gra_->setRowLabel(label);
             }
             // The last label needs no date after it (which may lie beyond the calendar).
             if (d >= last || row >= rows)
                 break;
-            if (interval_ == QLatin1String("d")) {
+            if (days) {
                 // Steps of whole weeks stay on one weekday: when seven steps find no
                 // shown day, none ever comes before the calendar ends.
                 int tries = 0;
@@ -854,7 +893,7 @@ void Corvisk::labelTimeAxis(bool time) {
                     if (++tries > 7)
                         vb::raise(vb::errInvalidProcedureCall);
                     d = vb::AddDays(d, step_);
-                } while (!weekdayShown(d));
+                } while (!weekdayInMask(weekdays.of(dayOf(d))));
             } else {
                 d = dateAdd(d, step_);
             }

@@ -209,6 +209,8 @@ private:
     void changed(const QString& key);
     void setSeriesCount(int n);
     bool weekdayShown(vb::Date d);
+    // Whether a weekday (1 Monday .. 7 Sunday) is shown; an answer outside 1..7 is.
+    bool weekdayInMask(int weekday) const;
     vb::Date dateAdd(vb::Date d, std::int64_t units) const;
     // How many of the seven days after d are shown on a day axis.
     int shownDaysOfWeek(vb::Date d);

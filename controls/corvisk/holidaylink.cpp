@@ -43,34 +43,13 @@ public:
             "Veterans Day",     "Thanksgiving Day",
             "Christmas Day"};
         const int y = vb::Year(date);
-        std::array<Date, 11> t{};
-        if (state_ == 1) {
-            const Date e = vb::EasterSunday(y);
-            t = {vb::DateSerial(y, 1, 1),
-                 e - 2,
-                 e,
-                 e + 1,
-                 vb::DateSerial(y, 5, 1),
-                 e + 39,
-                 e + 49,
-                 e + 50,
-                 vb::DateSerial(y, 10, 3),
-                 vb::DateSerial(y, 12, 25),
-                 vb::DateSerial(y, 12, 26)};
-        } else {
-            const bool inauguration = y > 1965 && (y - 1965) % 4 == 0;
-            t = {vb::DateSerial(y, 1, 1),
-                 ordinalWeekday(3, 1, 1, y),
-                 inauguration ? vb::DateSerial(y, 1, 20) : vb::DateSerial(y, 1, 1),
-                 ordinalWeekday(3, 1, 2, y),
-                 ordinalWeekday(1, 1, 6, y) - 7,
-                 vb::DateSerial(y, 7, 4),
-                 ordinalWeekday(1, 1, 9, y),
-                 ordinalWeekday(2, 1, 10, y),
-                 vb::DateSerial(y, 11, 11),
-                 ordinalWeekday(4, 4, 11, y),
-                 vb::DateSerial(y, 12, 25)};
+        // A window of many days asks for the same year again and again.
+        if (y != tableYear_ || state_ != tableState_) {
+            table_ = holidays(y);
+            tableYear_ = y;
+            tableState_ = state_;
         }
+        const std::array<Date, 11>& t = table_;
         for (size_t i = 0; i < t.size(); ++i)
             if (t[i] == date)
                 return QString::fromUtf8(state_ == 1 ? german[i] : us[i]);
@@ -80,7 +59,40 @@ public:
     int whichWeekday(Date date) override { return vb::Weekday(date, vb::vbMonday); }
 
 private:
+    // The holidays of a year in the country of the state, in the order of their names.
+    std::array<Date, 11> holidays(int y) const {
+        if (state_ == 1) {
+            const Date e = vb::EasterSunday(y);
+            return {vb::DateSerial(y, 1, 1),
+                    e - 2,
+                    e,
+                    e + 1,
+                    vb::DateSerial(y, 5, 1),
+                    e + 39,
+                    e + 49,
+                    e + 50,
+                    vb::DateSerial(y, 10, 3),
+                    vb::DateSerial(y, 12, 25),
+                    vb::DateSerial(y, 12, 26)};
+        }
+        const bool inauguration = y > 1965 && (y - 1965) % 4 == 0;
+        return {vb::DateSerial(y, 1, 1),
+                ordinalWeekday(3, 1, 1, y),
+                inauguration ? vb::DateSerial(y, 1, 20) : vb::DateSerial(y, 1, 1),
+                ordinalWeekday(3, 1, 2, y),
+                ordinalWeekday(1, 1, 6, y) - 7,
+                vb::DateSerial(y, 7, 4),
+                ordinalWeekday(1, 1, 9, y),
+                ordinalWeekday(2, 1, 10, y),
+                vb::DateSerial(y, 11, 11),
+                ordinalWeekday(4, 4, 11, y),
+                vb::DateSerial(y, 12, 25)};
+    }
+
     int state_ = 1;
+    std::array<Date, 11> table_{};
+    int tableYear_ = 0;
+    int tableState_ = 0;
 };
 
 } // namespace

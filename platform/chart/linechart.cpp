@@ -305,7 +305,7 @@ void LineChart::rebuildStatLines() {
         const Series& s = series_[static_cast<size_t>(c - 1)];
         if (!s.shown || s.flags == 0)
             continue;
-        const std::vector<double> v = columnValues(c);
+        const std::vector<double>& v = numbers_[static_cast<size_t>(c - 1)];
         const double n = static_cast<double>(v.size());
         double mn = std::numeric_limits<double>::max(), mx = std::numeric_limits<double>::lowest();
         double sum = 0;
@@ -366,7 +366,7 @@ void LineChart::sync() {
         pen.setWidth(1);
         line->setPen(pen);
         line->setVisible(s.shown);
-        const std::vector<double> v = columnValues(c);
+        const std::vector<double>& v = numbers_[static_cast<size_t>(c - 1)];
         if (s.shown)
             for (double y : v) {
                 lo = std::min(lo, y);

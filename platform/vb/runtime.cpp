@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -206,41 +207,94 @@ QString TimeText(Date d) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString FormatDate(Date d, const QString& pattern) {
-    QString out;
+namespace {
+
+// A pattern letter in lower case, as QChar::toLower gives it.
+QChar lowerLetter(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u);
+    return c.toLower();
+}
+
+// The decimal digits of v (not negative), at least width of them, padded with zeros.
+char16_t* putNumber(char16_t* out, int v, int width) {
+    char16_t digits[10];
+    int n = 0;
+    auto u = static_cast<unsigned>(v);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    for (int k = n; k < width; ++k)
+        *out++ = u'0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+// No letter of a pattern gives more than two characters.
+using DateText = QVarLengthArray<char16_t, 64>;
+
+// The text of a date by a pattern, written into a buffer that is not allocated for
+// the short patterns of labels and file names.
+void formatDateInto(DateText& buffer, Date d, const QString& pattern) {
     const int s = secondsOfDay(d);
-    for (int i = 0; i < pattern.size();) {
-        auto run = [&](QChar c) {
-            int n = 0;
-            while (i + n < pattern.size() && pattern[i + n].toLower() == c)
-                ++n;
-            return n;
-        };
-        const QChar c = pattern[i].toLower();
-        int n = run(c);
-        auto pad = [&](int v, int width) { out += QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); };
-        if (c == 'y') {
-            if (n >= 4)
-                pad(Year(d), 4);
-            else
-                pad(Year(d) % 100, 2);
-        } else if (c == 'm') {
-            pad(Month(d), n >= 2 ? 2 : 1);
-        } else if (c == 'd') {
-            pad(Day(d), n >= 2 ? 2 : 1);
-        } else if (c == 'h') {
-            pad(s / 3600, n >= 2 ? 2 : 1);
-        } else if (c == 'n') {
-            pad(s / 60 % 60, n >= 2 ? 2 : 1);
-        } else if (c == 's') {
-            pad(s % 60, n >= 2 ? 2 : 1);
-        } else {
-            out += pattern[i];
+    int year, month, day;
+    civilFromDays(dayPart(d) + kDaysFrom0001ToOle, year, month, day);
+    buffer.resize(2 * pattern.size());
+    char16_t* const begin = buffer.data();
+    char16_t* p = begin;
+    const QChar* const text = pattern.constData();
+    const qsizetype size = pattern.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = lowerLetter(text[i]);
+        qsizetype n = 1;
+        while (i + n < size && lowerLetter(text[i + n]) == c)
+            ++n;
+        switch (c.unicode()) {
+        case u'y':
+            p = n >= 4 ? putNumber(p, year, 4) : putNumber(p, year % 100, 2);
+            break;
+        case u'm':
+            p = putNumber(p, month, n >= 2 ? 2 : 1);
+            break;
+        case u'd':
+            p = putNumber(p, day, n >= 2 ? 2 : 1);
+            break;
+        case u'h':
+            p = putNumber(p, s / 3600, n >= 2 ? 2 : 1);
+            break;
+        case u'n':
+            p = putNumber(p, s / 60 % 60, n >= 2 ? 2 : 1);
+            break;
+        case u's':
+            p = putNumber(p, s % 60, n >= 2 ? 2 : 1);
+            break;
+        default:
+            *p++ = text[i].unicode();
             n = 1;
         }
         i += n;
     }
-    return out;
+    buffer.resize(p - begin);
+}
+
+} // namespace
+
+QString FormatDate(Date d, const QString& pattern) {
+    DateText buffer;
+    formatDateInto(buffer, d, pattern);
+    if (buffer.isEmpty())
+        return QString();
+    return QString(reinterpret_cast<const QChar*>(buffer.constData()), buffer.size());
+}
+
+void AppendFormatDate(QString& out, Date d, const QString& pattern) {
+    DateText buffer;
+    formatDateInto(buffer, d, pattern);
+    if (!buffer.isEmpty())
+        out.append(reinterpret_cast<const QChar*>(buffer.constData()), buffer.size());
 }
 
 namespace {

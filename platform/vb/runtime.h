@@ -76,6 +76,9 @@ PLATFORM_API QString TimeText(Date d);
 // the date patterns built from yyyy, mm, dd, hh, nn, ss.
 PLATFORM_API QString Format(double value, const QString& pattern);
 PLATFORM_API QString FormatDate(Date d, const QString& pattern);
+// The same text appended to out: a caller that builds a longer text around a date
+// reserves it once.
+PLATFORM_API void AppendFormatDate(QString& out, Date d, const QString& pattern);
 // CStr of a number: the shortest text that reads back to the same Double (at most 15
 // digits). Infinities and NaN, which no arithmetic of the platform makes but a caller
 // can pass, read "1.#INF", "-1.#INF", "1.#QNAN" and "-1.#IND" (NaN with the sign set).

@@ -11,11 +11,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace corvisk;
@@ -384,6 +386,97 @@ TEST_F(CorviskCore, WeekdayMasksWithoutAWeekdayAreRefused) {
     EXPECT_EQ(label(1), "28.12.24 Sa");
     EXPECT_EQ(label(2), "29.12.24 Su");
     EXPECT_EQ(label(3), "04.01.25 Sa");
+}
+
+// d moved by whole months, clipped to the end of a shorter month, its time kept.
+vb::Date addMonths(vb::Date d, int months) {
+    const vb::Date day = std::floor(d);
+    const int total = vb::Year(day) * 12 + vb::Month(day) - 1 + months;
+    const int y = total / 12, m = total % 12 + 1;
+    return vb::DateSerial(y, m, std::min(vb::Day(day), QDate(y, m, 1).daysInMonth())) + (d - day);
+}
+
+// The labels of a time axis's window as the plain walk gives them: each date's
+// holiday and weekday asked of the control's Holiday link on its own.
+QStringList plainLabels(Corvisk& k) {
+    HolidayLink& hd = k.holiday();
+    const int step = k.stepWidth();
+    const bool days = k.intervalLetter() == "d";
+    const int monthsPerStep = k.intervalLetter() == "m" ? step : 12 * step;
+    const QStringList names = k.bGerman() ? QStringList{"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}
+                                          : QStringList{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    auto shown = [&](vb::Date d) {
+        const int w = hd.whichWeekday(std::floor(d));
+        return w < 1 || w > 7 || (k.bitShowWeekdays() >> (w - 1) & 1) != 0;
+    };
+    const vb::Date base = days ? k.dtBeginDate() - step : addMonths(k.dtBeginDate(), -monthsPerStep);
+    vb::Date d = k.DateAfterSteps(base, k.lAreaBegin() + 1);
+    const vb::Date last = k.DateAfterSteps(base, k.lAreaEnd() + 1);
+    QStringList out;
+    while (d <= last && out.size() < k.chart()->rowCount()) {
+        const QString name = hd.isHoliday(std::floor(d));
+        out << (name.isEmpty()
+                    ? vb::FormatDate(d, "dd.mm.yy") + " " + names.value(hd.whichWeekday(std::floor(d)) - 1)
+                    : name.left(11));
+        if (d >= last)
+            break;
+        if (days) {
+            do
+                d += step;
+            while (!shown(d));
+        } else {
+            d = addMonths(d, monthsPerStep);
+        }
+    }
+    return out;
+}
+
+// Every label of a window is the one the plain walk gives, whatever the language, the
+// step, the weekdays shown and where the window lies: in a year's first and last days,
+// over leap days, across decades, at both ends of the calendar.
+TEST_F(CorviskCore, TimeAxisLabelsAreThoseOfThePlainWalk) {
+    struct Case {
+        const char* what;
+        bool german;
+        int days, months, years;
+        int weekdays;
+        vb::Date begin;
+        int count, first, last;
+    } cases[] = {
+        {"days over Christmas", false, 1, 0, 0, SWAll, D(2024, 12, 24) + 0.5, 100, 0, 99},
+        {"German working days", true, 1, 0, 0, SWMondayToFriday, D(2024, 12, 20), 400, 37, 361},
+        {"weekends over a leap day", false, 1, 0, 0, SWWeekend, D(2024, 2, 20), 300, 0, 299},
+        {"Sundays over decades", true, 1, 0, 0, SWSunday, D(1999, 12, 1), 3000, 1500, 2999},
+        {"every other day, three weekdays", false, 2, 0, 0, SWMonday | SWWednesday | SWFriday,
+         D(2023, 12, 25), 2000, 5, 1990},
+        {"weeks", true, 7, 0, 0, SWAll, D(2020, 1, 1), 800, 100, 799},
+        {"three days without Saturdays", false, 3, 0, 0, SWAll - SWSaturday, D(2030, 11, 20), 1000, 0, 999},
+        {"months from a month's end", false, 0, 1, 0, SWAll, D(2024, 1, 31) + 0.25, 240, 10, 239},
+        {"German quarters", true, 0, 3, 0, SWAll, D(2000, 3, 31), 200, 0, 199},
+        {"years from a leap day", false, 0, 0, 1, SWAll, D(2000, 2, 29), 150, 3, 120},
+        {"the calendar's last days", false, 1, 0, 0, SWAll, D(9999, 12, 1), 30, 0, 29},
+        {"the calendar's first days", true, 1, 0, 0, SWAll, D(100, 1, 2), 400, 0, 399},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const QMap<QString, QVariant> stored{{"bGerman", t.german},           {"lDays", t.days},
+                                             {"lMonths", t.months},           {"lYears", t.years},
+                                             {"bitShowWeekdays", t.weekdays}, {"dtBeginDate", t.begin},
+                                             {"lNumberValues", t.count}};
+        PropertyBag bag;
+        bag.read = [&](const QString& key, const QVariant& def) { return stored.value(key, def); };
+        Corvisk k(&host);
+        k.readProperties(bag);
+        k.setLAreaEnd(t.count - 1);
+        k.setLAreaBegin(t.first);
+        k.setLAreaEnd(t.last);
+        ASSERT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+        // Steps of days that skip hidden weekdays may reach the window's last date
+        // before its last row.
+        const QStringList expected = plainLabels(k);
+        ASSERT_GE(expected.size(), (t.last - t.first + 1) * 9 / 10);
+        EXPECT_EQ(k.chart()->rowLabels().mid(0, expected.size()), expected);
+    }
 }
 
 TEST_F(CorviskCore, TimeStepChecksAndMonthSteps) {

@@ -2,6 +2,7 @@
 // called by dispatch identifier (through the typed proxy and raw Invoke), checked
 // against the chart's read-back model, its type information and its property bag.
 #include "controls/corvisk/CorviskProxy.h"
+#include "controls/support/holiday/HolidayProxy.h"
 #include "platform/capture/picturedisp.h"
 #include "platform/capture/printers.h"
 #include "platform/chart/linechart.h"
@@ -191,6 +192,58 @@ TEST_F(CorviskHost, NewPlacementShowsDatedPointsWithHolidays) {
     EXPECT_TRUE(rec.boxes.empty());
     EXPECT_TRUE(site->changedProperties().contains("bGerman"));
     EXPECT_TRUE(site->changedProperties().contains("lMonths"));
+}
+
+// A day or month axis that spans years, labelled through the embedded Holiday control:
+// each label is the one a Holiday control of its own gives when asked for every date's
+// holiday and weekday, in either language and with hidden weekdays.
+TEST_F(CorviskHost, TimeAxisLabelsAreThoseTheHolidayControlGives) {
+    if (!com::Registry::find(HolidayProxy::progId))
+        GTEST_SKIP() << "the Holiday control is not registered";
+    const HolidayProxy hd(com::CreateControl(HolidayProxy::progId, &host));
+    struct Case {
+        const char* what;
+        bool german;
+        int days, months;
+        int weekdays, count;
+    } cases[] = {
+        {"every day", false, 1, 0, 127, 3000},
+        {"German working days", true, 1, 0, 31, 3000},
+        {"weekends", false, 1, 0, 96, 1500},
+        {"German months", true, 0, 1, 127, 400},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        cv.bGerman(t.german);
+        cv.TimeStep(t.days, t.months);
+        cv.bitShowWeekdays(t.weekdays);
+        // The first point on a shown day: the window's dates are those of the walk.
+        cv.dtBeginDate(t.weekdays == 96 ? D(2024, 12, 28) : D(2024, 12, 24));
+        cv.lNumberValues(t.count);
+        cv.lAreaBegin(0);
+        cv.lAreaEnd(t.count - 1);
+        ASSERT_TRUE(rec.boxes.empty()) << rec.boxes.front().prompt.toStdString();
+
+        hd.lState(t.german ? 1 : 2);
+        const QStringList names = t.german ? QStringList{"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}
+                                           : QStringList{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+        QStringList expected;
+        vb::Date d = cv.dtBeginDate();
+        for (int row = 0; row < t.count; ++row) {
+            const QString name = hd.sIsHoliday(d);
+            expected << (name.isEmpty()
+                             ? vb::FormatDate(d, "dd.mm.yy") + " " + names.value(hd.lWhichWeekday(d) - 1)
+                             : name.left(11));
+            if (t.months != 0) {
+                d = D(vb::Year(d), vb::Month(d) + t.months, vb::Day(d));
+                continue;
+            }
+            do
+                d += t.days;
+            while ((t.weekdays >> (hd.lWhichWeekday(d) - 1) & 1) == 0);
+        }
+        EXPECT_EQ(gra().rowLabels(), expected);
+    }
 }
 
 TEST_F(CorviskHost, ShareScreenUse) {

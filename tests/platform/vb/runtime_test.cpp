@@ -3,7 +3,9 @@
 #include "platform/vb/runtime.h"
 #include "platform/vb/types.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vb;
 
@@ -47,6 +49,96 @@ TEST(VbDates, SerialsWeekdaysAndFormats) {
     EXPECT_EQ(TimeText(d), QStringLiteral("13:05:09"));
     EXPECT_THROW(DateSerial(99, 1, 1), Error);
     EXPECT_THROW(DateSerial(10000, 1, 1), Error);
+}
+
+// The date patterns as they were first written (a text per letter run), kept to check
+// the faster formatting against.
+QString formerFormatDate(Date d, const QString& pattern) {
+    QString out;
+    const int h = Hour(d), n0 = Minute(d), sec = Second(d);
+    for (int i = 0; i < pattern.size();) {
+        auto run = [&](QChar c) {
+            int n = 0;
+            while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+                ++n;
+            return n;
+        };
+        const QChar c = pattern[i].toLower();
+        int n = run(c);
+        auto pad = [&](int v, int width) { out += QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); };
+        if (c == 'y') {
+            if (n >= 4)
+                pad(Year(d), 4);
+            else
+                pad(Year(d) % 100, 2);
+        } else if (c == 'm') {
+            pad(Month(d), n >= 2 ? 2 : 1);
+        } else if (c == 'd') {
+            pad(Day(d), n >= 2 ? 2 : 1);
+        } else if (c == 'h') {
+            pad(h, n >= 2 ? 2 : 1);
+        } else if (c == 'n') {
+            pad(n0, n >= 2 ? 2 : 1);
+        } else if (c == 's') {
+            pad(sec, n >= 2 ? 2 : 1);
+        } else {
+            out += pattern[i];
+            n = 1;
+        }
+        i += n;
+    }
+    return out;
+}
+
+TEST(VbDates, FormatDateGivesTheTextsItAlwaysGave) {
+    std::vector<Date> dates = {kFirstDate,
+                               kFirstDate - 0.5,
+                               kLastDate,
+                               kLastDate + 0.99999,
+                               0,
+                               -0.25,
+                               -1.75,
+                               0.5,
+                               DateSerial(1999, 12, 31) + TimeSerial(23, 59, 59),
+                               DateSerial(2000, 1, 1),
+                               DateSerial(2024, 2, 29) + TimeSerial(7, 8, 9),
+                               DateSerial(2024, 12, 24) + 0.999999,
+                               DateSerial(100, 12, 31) + TimeSerial(12, 0, 1),
+                               DateSerial(1009, 10, 1)};
+    // Days spread over the whole calendar, each with a time of its own.
+    for (Date d = kFirstDate; d <= kLastDate; d += 997)
+        dates.push_back(d + std::fmod(d * 0.618034, 1.0));
+    const QString longPattern = QStringLiteral("dd.mm.yyyy hh:nn:ss / d.m.y h:n:s / ").repeated(4);
+    const QStringList patterns = {"dd.mm.yy",
+                                  "yyyy-mm-dd",
+                                  "d.m.y",
+                                  "y",
+                                  "yy",
+                                  "yyy",
+                                  "yyyyyy",
+                                  "YYYY-MM-DD",
+                                  "Mm/Dd/Yy",
+                                  "hh:nn:ss",
+                                  "h:n:s",
+                                  "HH:NN:SS",
+                                  "mmmm ddd",
+                                  "",
+                                  "x",
+                                  "at dd.mm",
+                                  QString::fromUtf8("\u0130y \u212Add \u00FFmm \U0001F600ss"),
+                                  longPattern,
+                                  QStringLiteral("y.m.d.").repeated(30)};
+    for (const QString& pattern : patterns) {
+        for (Date d : dates) {
+            const QString former = formerFormatDate(d, pattern);
+            const QString now = FormatDate(d, pattern);
+            ASSERT_EQ(now.toStdString(), former.toStdString()) << pattern.toStdString() << " " << d;
+            ASSERT_EQ(now.isNull(), former.isNull()) << pattern.toStdString() << " " << d;
+            QString text = QStringLiteral("on ");
+            AppendFormatDate(text, d, pattern);
+            ASSERT_EQ(text.toStdString(), "on " + former.toStdString()) << pattern.toStdString() << " " << d;
+        }
+    }
 }
 
 TEST(VbFormat, NumberPatterns) {

@@ -399,10 +399,28 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // is the least Double not below 10^-k.
 constexpr double kLeastNotBelowTenths[] = {1e-1, 1e-2, 1e-3, 1e-4};
 
-// Whether 10^(k - 1) <= a < 10^k, exactly, for k from -3 to 15.
-bool hasIntegerDigits(double a, int k) {
-    auto leastNotBelow = [](int e) { return e >= 0 ? kPowersOfTen[e] : kLeastNotBelowTenths[-e - 1]; };
-    return a >= leastNotBelow(k - 1) && a < leastNotBelow(k);
+// The least Double not below 10^k, for k from -4 to 22.
+double leastNotBelowPowerOfTen(int k) {
+    return k >= 0 ? kPowersOfTen[k] : kLeastNotBelowTenths[-k - 1];
+}
+
+// The count of a's integer digits as the reference takes it from the decimal
+// logarithm, for 1e-4 <= a < 1e15: that is the k with 10^(k - 1) <= a < 10^k, which
+// the logarithm can miss only next to a power of ten; 0 where it does.
+int integerDigits(double a) {
+    // From the binary exponent (log10(2) is nearly 1233 / 4096), then a step up where
+    // the binary power lies below the decimal one.
+    int k = ((std::ilogb(a) * 1233) >> 12) + 1;
+    while (a >= leastNotBelowPowerOfTen(k))
+        ++k;
+    while (a < leastNotBelowPowerOfTen(k - 1))
+        --k;
+    constexpr double kNear = 1e-12;
+    if (a < leastNotBelowPowerOfTen(k - 1) * (1 + kNear) || a > leastNotBelowPowerOfTen(k) * (1 - kNear)) {
+        if (static_cast<int>(std::floor(std::log10(a))) + 1 != k)
+            return 0;
+    }
+    return k;
 }
 
 // digits * 10^scale as a Double, correctly rounded.
@@ -435,8 +453,8 @@ bool roundForCStr(double value, CStrRounding& r) {
     if (!r.exponentForm) {
         // a * 10^(15 - intDigits) rounded to a whole number: every product here is of
         // two exact Doubles and below 2^53, so its rounding error is a Double too.
-        const int intDigits = static_cast<int>(std::floor(std::log10(a))) + 1;
-        if (!hasIntegerDigits(a, intDigits))
+        const int intDigits = integerDigits(a);
+        if (intDigits == 0)
             return false;
         const double power = kPowersOfTen[15 - intDigits];
         const double product = a * power;

@@ -737,13 +737,15 @@ void Corvisk::refreshChartData() {
     const int w = areaEnd_ - areaBegin_ + 1;
     if (gra_->rowCount() != w)
         gra_->setRowCount(w);
-    for (int i : vb::Indexes(areaBegin_, areaEnd_)) {
-        for (int c = 0; c < kSeries; ++c) {
-            gra_->setColumn(c + 1);
+    // The chart takes the numbers and makes their texts only when they are read; a
+    // series that is not shown is all zeros.
+    for (int c = 0; c < kSeries; ++c) {
+        gra_->setColumn(c + 1);
+        const std::vector<double>& series = values_[static_cast<size_t>(c)];
+        const bool shown = shown_[static_cast<size_t>(c)];
+        for (int i : vb::Indexes(areaBegin_, areaEnd_)) {
             gra_->setRow(i - areaBegin_ + 1);
-            gra_->setData(shown_[static_cast<size_t>(c)]
-                              ? vb::CStr(values_[static_cast<size_t>(c)][static_cast<size_t>(i)])
-                              : QStringLiteral("0"));
+            gra_->setValue(shown ? series[static_cast<size_t>(i)] : 0.0);
         }
     }
     updateNavigationButtons();

@@ -382,8 +382,8 @@ QString cstrFormatted(double value) {
 // CStr's text is the value rounded to 15 significant digits (halves away from zero),
 // fewer where fewer read back to the value: digits beyond the shortest that reads
 // back are zeros when there are at most 15 of them. Its Double is what that text reads
-// as. Both come from one whole number here, with no text made and no formatting or
-// reading by the platform, for all but a few values.
+// as. Both come from one whole number here, without the platform's formatting or
+// reading, for all but a few values.
 struct CStrRounding {
     bool negative = false;
     bool exponentForm = false; // "1.5E+20" rather than "150000000000000000000"
@@ -442,10 +442,36 @@ double decimalValue(std::uint64_t digits, int scale) {
     return d;
 }
 
-// CStr's rounding of a finite value that is not 0; false where only the platform's
-// formatting gives the same text: a value exactly half-way between two 15-digit
-// texts, or one next to a power of ten whose decimal logarithm rounds the count of
-// its integer digits up (the reference formats it with one decimal too few).
+// Which side of m * 10^q the Double a lies, exactly (-1 below, 0 on it, 1 above), for
+// an a within a few units of its last place of that decimal; false where m or 10^q is
+// no exact Double.
+bool sideOfDecimal(double a, std::uint64_t m, int q, int& side) {
+    if (m >= (std::uint64_t{1} << 53) || q < -22 || q > 22)
+        return false;
+    const auto md = static_cast<double>(m);
+    const double power = kPowersOfTen[q < 0 ? -q : q];
+    // A product of two Doubles is the rounded product and its exact error; a difference
+    // of two Doubles less than a factor of two apart is exact.
+    if (q >= 0) {
+        const double p = md * power;
+        const double error = std::fma(md, power, -p); // m * 10^q = p + error
+        const double diff = a - p;
+        side = diff > error ? 1 : (diff < error ? -1 : 0);
+    } else {
+        const double p = a * power;
+        const double error = std::fma(a, power, -p); // a * 10^-q = p + error
+        const double diff = p - md;
+        side = diff > -error ? 1 : (diff < -error ? -1 : 0);
+    }
+    return true;
+}
+
+// CStr's rounding of a finite value that is not 0, halves away from zero as the
+// platform's formatting rounds them; false where only that formatting is sure to give
+// the same text: a value next to a power of ten whose decimal logarithm miscounts its
+// integer digits (the reference formats it with a decimal too few or too many), or
+// one beyond 1e38 or below 1e-7 whose shortest digits end just past the fifteenth in a
+// 5.
 bool roundForCStr(double value, CStrRounding& r) {
     const double a = std::fabs(value);
     r.negative = value < 0;
@@ -462,11 +488,9 @@ bool roundForCStr(double value, CStrRounding& r) {
         const double part = product - whole; // exact, from -0.5 to 0.5
         if (part == 0.5 || part == -0.5) {
             // The product was rounded to the half: its error says to which side of
-            // the half a * power lies.
+            // the half a * power lies. On it, the larger whole number.
             const double error = std::fma(a, power, -product);
-            if (error == 0)
-                return false;
-            if (part > 0 && error > 0)
+            if (part > 0 && error >= 0)
                 whole += 1;
             else if (part < 0 && error < 0)
                 whole -= 1;
@@ -480,7 +504,7 @@ bool roundForCStr(double value, CStrRounding& r) {
     }
     // The shortest digits that read back: at most 15 of them are the text's, more are
     // rounded to 15. Rounding those rounds the value alike, except where they end in a
-    // 5 just past the fifteenth: there the value may lie on the half or across it.
+    // 5 just past the fifteenth: the value may lie on that half or across it.
     char text[32];
     const char* end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific).ptr;
     const char* e = std::find(static_cast<const char*>(text), end, 'e');
@@ -499,15 +523,18 @@ bool roundForCStr(double value, CStrRounding& r) {
         r.number = value;
         return true;
     }
-    if (count == 16 && digits % 10 == 5)
-        return false;
     std::uint64_t dropped = 1;
     for (int k = 15; k < count; ++k)
         dropped *= 10;
-    const std::uint64_t rest = digits % dropped;
-    digits /= dropped;
-    if (rest * 2 > dropped)
-        ++digits;
+    bool up = digits % dropped * 2 > dropped;
+    if (count == 16 && digits % 10 == 5) {
+        // Digits on the half: the value's own side of them decides, on it up.
+        int side = 0;
+        if (!sideOfDecimal(a, digits, exponent - 15, side))
+            return false;
+        up = side >= 0;
+    }
+    digits = digits / dropped + (up ? 1 : 0);
     r.digits = digits;
     r.scale = exponent - 14;
     r.number = decimalValue(digits, r.scale);

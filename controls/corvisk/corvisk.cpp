@@ -1176,12 +1176,12 @@ std::optional<std::vector<double>> Corvisk::adFunction2Series(const Arg& adFunct
     const size_t m = xs.size();
     const double x0 = std::floor(xs.front());
     // The series has one value per whole x: a range too wide for a Long overflows, one
-    // too wide for memory is refused as the platform refuses such an array.
+    // whose Doubles do not fit a block of the platform's memory is refused as the
+    // platform refuses such an array, before any of it is made.
     const double span = std::ceil(xs.back()) - x0;
     if (span > 2147483646.0)
         vb::raise(vb::errOverflow);
-    if (span >= 50'000'000.0)
-        vb::raise(vb::errOutOfMemory);
+    vb::CheckBlock(static_cast<std::int64_t>(span) + 1, sizeof(double));
     const int n = static_cast<int>(span);
     std::vector<double> result(static_cast<size_t>(n) + 1, 0.0);
     if (m == 1) {

@@ -779,7 +779,10 @@ TEST_F(CorviskCore, FunctionToSeriesRefusals) {
     inf.elements[1] = QString("inf");
     EXPECT_FALSE(c->adFunction2Series(inf).has_value());
     EXPECT_EQ(lastBox().prompt.split(kCrLf).value(0), "An Element of the Array is not numeric.");
-    for (const auto& [to, number] : {std::pair{1e12, int(vb::errOverflow)}, {6e7, int(vb::errOutOfMemory)}}) {
+    // The most Doubles a block of the platform's memory holds is 8388608.
+    for (const auto& [to, number] : {std::pair{1e12, int(vb::errOverflow)},
+                                     {6e7, int(vb::errOutOfMemory)},
+                                     {8388608.0, int(vb::errOutOfMemory)}}) {
         try {
             c->adFunction2Series(Arg::table({{0, 0}, {to, 1}}));
             ADD_FAILURE() << "no error for " << to;
@@ -787,6 +790,9 @@ TEST_F(CorviskCore, FunctionToSeriesRefusals) {
             EXPECT_EQ(e.number(), number);
         }
     }
+    const auto most = c->adFunction2Series(Arg::table({{0, 0}, {8388607.0, 1}}));
+    ASSERT_TRUE(most.has_value());
+    EXPECT_EQ(most->size(), 8388608u);
 }
 
 // ---- Statistics lines -----------------------------------------------------------------------

@@ -380,10 +380,9 @@ QString cstrFormatted(double value) {
 }
 
 // CStr's text is the value rounded to 15 significant digits (halves away from zero),
-// fewer where fewer read back to the value: digits beyond the shortest that reads
-// back are zeros when there are at most 15 of them. Its Double is what that text reads
-// as. Both come from one whole number here, without the platform's formatting or
-// reading, for all but a few values.
+// without the zeros they end in: where at most 15 digits read back to the value, those
+// are the text's. Its Double is what that text reads as. Both come from one whole
+// number here, without the platform's formatting or reading, for all but a few values.
 struct CStrRounding {
     bool negative = false;
     bool exponentForm = false; // "1.5E+20" rather than "150000000000000000000"
@@ -408,8 +407,8 @@ double leastNotBelowPowerOfTen(int k) {
 // logarithm, for 1e-4 <= a < 1e15: that is the k with 10^(k - 1) <= a < 10^k, which
 // the logarithm can miss only next to a power of ten; 0 where it does.
 int integerDigits(double a) {
-    // From the binary exponent (log10(2) is nearly 1233 / 4096), then a step up where
-    // the binary power lies below the decimal one.
+    // From the binary exponent (log10(2) is nearly 1233 / 4096), then stepped to the
+    // powers of ten on either side.
     int k = ((std::ilogb(a) * 1233) >> 12) + 1;
     while (a >= leastNotBelowPowerOfTen(k))
         ++k;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -151,6 +152,50 @@ void BM_RelabelByDispatch(benchmark::State& state) {
         state.SkipWithError("a message box");
 }
 BENCHMARK(BM_RelabelByDispatch)->ArgName("call")->DenseRange(kCount, kStep)->Unit(benchmark::kMillisecond);
+
+// A series of the most points, every value distinct and of full precision, as a host
+// hands it over.
+vb::Variant distinctSeries(int seed) {
+    vb::VariantArray a(vb::vbDouble, {{0, kMostPoints - 1}});
+    for (int i = 0; i < kMostPoints; ++i)
+        a.set({i}, vb::Variant(std::sin(i * 0.001 + seed) * 1000.0 + i / 7.0));
+    return vb::Variant(std::move(a));
+}
+
+// Each call renews the whole window while all ten series are full and shown; the
+// argument picks the call.
+enum FullSeriesCall { kSetSeries, kAreaBegin, kAreaEnd, kSelectSeries };
+
+void BM_TenFullSeriesByDispatch(benchmark::State& state) {
+    PlacedChart c;
+    for (int s = 0; s < corvisk::kSeries; ++s)
+        c.cv.SetSeries(s, distinctSeries(s));
+    const vb::Variant first = distinctSeries(0), other = distinctSeries(corvisk::kSeries);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        switch (state.range(0)) {
+        case kSetSeries:
+            c.cv.SetSeries(0, flip ? other : first);
+            break;
+        case kAreaBegin:
+            c.cv.lAreaBegin(flip ? 1 : 0);
+            break;
+        case kAreaEnd:
+            c.cv.lAreaEnd(flip ? kMostPoints - 2 : kMostPoints - 1);
+            break;
+        case kSelectSeries:
+            c.cv.SelectSeries(0, !flip);
+            break;
+        }
+    }
+    if (!c.rec.boxes.empty())
+        state.SkipWithError("a message box");
+}
+BENCHMARK(BM_TenFullSeriesByDispatch)
+    ->ArgName("call")
+    ->DenseRange(kSetSeries, kSelectSeries)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -737,13 +737,15 @@ void Corvisk::refreshChartData() {
     const int w = areaEnd_ - areaBegin_ + 1;
     if (gra_->rowCount() != w)
         gra_->setRowCount(w);
-    for (int i : vb::Indexes(areaBegin_, areaEnd_)) {
-        for (int c = 0; c < kSeries; ++c) {
-            gra_->setColumn(c + 1);
+    // The chart takes the numbers and makes their texts only when they are read; a
+    // series that is not shown is all zeros.
+    for (int c = 0; c < kSeries; ++c) {
+        gra_->setColumn(c + 1);
+        const std::vector<double>& series = values_[static_cast<size_t>(c)];
+        const bool shown = shown_[static_cast<size_t>(c)];
+        for (int i : vb::Indexes(areaBegin_, areaEnd_)) {
             gra_->setRow(i - areaBegin_ + 1);
-            gra_->setData(shown_[static_cast<size_t>(c)]
-                              ? vb::CStr(values_[static_cast<size_t>(c)][static_cast<size_t>(i)])
-                              : QStringLiteral("0"));
+            gra_->setValue(shown ? series[static_cast<size_t>(i)] : 0.0);
         }
     }
     updateNavigationButtons();
@@ -1174,12 +1176,12 @@ std::optional<std::vector<double>> Corvisk::adFunction2Series(const Arg& adFunct
     const size_t m = xs.size();
     const double x0 = std::floor(xs.front());
     // The series has one value per whole x: a range too wide for a Long overflows, one
-    // too wide for memory is refused as the platform refuses such an array.
+    // whose Doubles do not fit a block of the platform's memory is refused as the
+    // platform refuses such an array, before any of it is made.
     const double span = std::ceil(xs.back()) - x0;
     if (span > 2147483646.0)
         vb::raise(vb::errOverflow);
-    if (span >= 50'000'000.0)
-        vb::raise(vb::errOutOfMemory);
+    vb::CheckBlock(static_cast<std::int64_t>(span) + 1, sizeof(double));
     const int n = static_cast<int>(span);
     std::vector<double> result(static_cast<size_t>(n) + 1, 0.0);
     if (m == 1) {

@@ -2,6 +2,7 @@
 
 #include "platform/vb/array.h"
 #include "platform/vb/error.h"
+#include "platform/vb/runtime.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -49,6 +50,12 @@ double numberOf(const QString& text) {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(d) ? d : 0.0;
+}
+
+// What numberOf(vb::CStr(value)) gives, without the text.
+double numberOfValue(double value) {
+    const double d = vb::CStrAsDouble(value);
+    return std::isfinite(d) ? d : 0.0;
 }
 
 // The points of a column as drawn across a plot of the given pixel columns. While
@@ -128,8 +135,9 @@ void LineChart::setColumnCount(int n) {
     if (n < 1)
         vb::raise(vb::errInvalidPropertyValue);
     columns_ = n;
-    for (auto& r : cells_)
-        r.resize(static_cast<size_t>(n));
+    cells_.resize(static_cast<size_t>(n));
+    for (auto& c : cells_)
+        c.resize(static_cast<size_t>(rows_));
     numbers_.resize(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(rows_), 0.0));
     series_.resize(static_cast<size_t>(n));
     column_ = std::min(column_, n);
@@ -151,12 +159,11 @@ void LineChart::setColumnCount(int n) {
 void LineChart::setRowCount(int n) {
     if (n < 1)
         vb::raise(vb::errInvalidPropertyValue);
-    // The grid of texts is one block of the platform's memory.
+    // The grid is one block of the platform's memory, with room for a text per cell.
     vb::CheckBlock(static_cast<std::int64_t>(n) * columns_, sizeof(QString));
     rows_ = n;
-    cells_.resize(static_cast<size_t>(n));
-    for (auto& r : cells_)
-        r.resize(static_cast<size_t>(columns_));
+    for (auto& c : cells_)
+        c.resize(static_cast<size_t>(n));
     for (auto& c : numbers_)
         c.resize(static_cast<size_t>(n), 0.0);
     while (labels_.size() < n)
@@ -179,17 +186,55 @@ void LineChart::setRow(int r) {
     row_ = r;
 }
 
+void LineChart::Column::resize(size_t rows) {
+    kinds.resize(rows, Cell::Empty);
+    values.resize(rows, 0.0);
+    if (!texts.empty())
+        texts.resize(rows);
+}
+
+QString LineChart::cellTextAt(size_t row, size_t column) const {
+    const Column& c = cells_[column];
+    switch (c.kinds[row]) {
+    case Cell::Text:
+        return c.texts[row];
+    case Cell::Number:
+        return vb::CStr(c.values[row]);
+    default:
+        return QString();
+    }
+}
+
 QString LineChart::data() const {
-    return cells_[row_ - 1][column_ - 1];
+    return cellTextAt(static_cast<size_t>(row_ - 1), static_cast<size_t>(column_ - 1));
 }
 
 void LineChart::setData(const QString& text) {
-    QString& cell = cells_[row_ - 1][column_ - 1];
+    const auto r = static_cast<size_t>(row_ - 1);
+    Column& c = cells_[static_cast<size_t>(column_ - 1)];
     // A host that writes a whole window again mostly writes what is there already.
-    if (cell == text && cell.isNull() == text.isNull())
+    if (c.kinds[r] == Cell::Empty ? text.isNull()
+                                  : c.kinds[r] == Cell::Text && c.texts[r] == text && !text.isNull())
         return;
-    cell = text;
-    numbers_[column_ - 1][row_ - 1] = numberOf(text);
+    if (c.texts.empty())
+        c.texts.resize(c.kinds.size());
+    c.kinds[r] = text.isNull() ? Cell::Empty : Cell::Text;
+    c.texts[r] = text;
+    numbers_[static_cast<size_t>(column_ - 1)][r] = numberOf(text);
+    touch();
+}
+
+void LineChart::setValue(double value) {
+    const auto r = static_cast<size_t>(row_ - 1);
+    Column& c = cells_[static_cast<size_t>(column_ - 1)];
+    // Equal values have one text (0 and -0 both read "0").
+    if (c.kinds[r] == Cell::Number && c.values[r] == value)
+        return;
+    c.kinds[r] = Cell::Number;
+    c.values[r] = value;
+    if (!c.texts.empty())
+        c.texts[r] = QString();
+    numbers_[static_cast<size_t>(column_ - 1)][r] = numberOfValue(value);
     touch();
 }
 
@@ -274,7 +319,7 @@ void LineChart::setStatStyle(int s, int kind, int penStyle) {
 QString LineChart::cellText(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > columns_)
         vb::raise(vb::errSubscriptOutOfRange);
-    return cells_[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+    return cellTextAt(static_cast<size_t>(row - 1), static_cast<size_t>(column - 1));
 }
 
 double LineChart::cellValue(int row, int column) const {

@@ -62,6 +62,9 @@ public:
     // The current cell's data as text; text that does not read as a number is 0.
     QString data() const;
     void setData(const QString& text);
+    // The current cell's data as a number: the cell holds the text vb::CStr makes of
+    // it, made only when it is read, and is drawn as that text reads.
+    void setValue(double value);
     // The current row's label.
     QString rowLabel() const;
     void setRowLabel(const QString& text);
@@ -131,7 +134,17 @@ private:
     int chartType_ = ChartLine2d;
     bool showLegend_ = true;
     std::array<QString, 2> titles_;
-    std::vector<std::vector<QString>> cells_; // [row - 1][column - 1]
+    // The cells of one column, by row - 1. A cell holds a text, or a number whose text
+    // is made when it is read.
+    enum class Cell : unsigned char { Empty, Text, Number };
+    struct Column {
+        std::vector<Cell> kinds;
+        std::vector<double> values; // a Number cell's value
+        std::vector<QString> texts; // Text cells: empty until the column holds one
+        void resize(size_t rows);
+    };
+    QString cellTextAt(size_t row, size_t column) const;
+    std::vector<Column> cells_; // [column - 1]
     // The cells' numbers by column ([column - 1][row - 1]), read once when a cell is
     // set rather than at every drawing.
     std::vector<std::vector<double>> numbers_;

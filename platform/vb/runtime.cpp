@@ -5,8 +5,10 @@
 #include <QLocale>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace vb {
@@ -333,11 +335,11 @@ QString Format(double value, const QString& pattern) {
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString CStr(double value) {
-    if (value == 0)
-        return QStringLiteral("0");
-    if (!std::isfinite(value))
-        return nonFiniteText(value);
+namespace {
+
+// CStr by the platform's own number formatting: the reference the faster way below
+// keeps to, and the way taken wherever that one cannot be sure of the same text.
+QString cstrFormatted(double value) {
     // The fewest significant digits (at most 15) that read back to the same value. No
     // text shorter than the shortest that reads back does: the search starts there.
     int precision = 0;
@@ -375,6 +377,236 @@ QString CStr(double value) {
             t.chop(1);
     }
     return t;
+}
+
+// CStr's text is the value rounded to 15 significant digits (halves away from zero),
+// without the zeros they end in: where at most 15 digits read back to the value, those
+// are the text's. Its Double is what that text reads as. Both come from one whole
+// number here, without the platform's formatting or reading, for all but a few values.
+struct CStrRounding {
+    bool negative = false;
+    bool exponentForm = false; // "1.5E+20" rather than "150000000000000000000"
+    std::uint64_t digits = 0;  // the significant digits as a whole number, at most 16 of them
+    int scale = 0;             // the text reads as digits * 10^scale
+    double number = 0;         // and that is this Double (infinite beyond the largest)
+};
+
+// 10^k for k = 0 to 22, each exactly a Double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^-k for k = 1 to 4 are no Doubles; the nearest Double of each lies above it, so it
+// is the least Double not below 10^-k.
+constexpr double kLeastNotBelowTenths[] = {1e-1, 1e-2, 1e-3, 1e-4};
+
+// The least Double not below 10^k, for k from -4 to 22.
+double leastNotBelowPowerOfTen(int k) {
+    return k >= 0 ? kPowersOfTen[k] : kLeastNotBelowTenths[-k - 1];
+}
+
+// The count of a's integer digits as the reference takes it from the decimal
+// logarithm, for 1e-4 <= a < 1e15: that is the k with 10^(k - 1) <= a < 10^k, which
+// the logarithm can miss only next to a power of ten; 0 where it does.
+int integerDigits(double a) {
+    // From the binary exponent (log10(2) is nearly 1233 / 4096), then stepped to the
+    // powers of ten on either side.
+    int k = ((std::ilogb(a) * 1233) >> 12) + 1;
+    while (a >= leastNotBelowPowerOfTen(k))
+        ++k;
+    while (a < leastNotBelowPowerOfTen(k - 1))
+        --k;
+    constexpr double kNear = 1e-12;
+    if (a < leastNotBelowPowerOfTen(k - 1) * (1 + kNear) || a > leastNotBelowPowerOfTen(k) * (1 - kNear)) {
+        if (static_cast<int>(std::floor(std::log10(a))) + 1 != k)
+            return 0;
+    }
+    return k;
+}
+
+// digits * 10^scale as a Double, correctly rounded.
+double decimalValue(std::uint64_t digits, int scale) {
+    if (digits < (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        // Both factors are exact: one rounding, that of the product or quotient.
+        const auto d = static_cast<double>(digits);
+        return scale >= 0 ? d * kPowersOfTen[scale] : d / kPowersOfTen[-scale];
+    }
+    // At most 20 digits, an "e" and an exponent of at most 11 characters.
+    char text[48];
+    char* end = std::to_chars(text, text + 24, digits).ptr;
+    *end = 'e';
+    end = std::to_chars(end + 1, text + sizeof text, scale).ptr;
+    double d = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, d);
+    if (ec == std::errc::result_out_of_range)
+        return std::numeric_limits<double>::infinity();
+    return d;
+}
+
+// Which side of m * 10^q the Double a lies, exactly (-1 below, 0 on it, 1 above), for
+// an a within a few units of its last place of that decimal; false where m or 10^q is
+// no exact Double.
+bool sideOfDecimal(double a, std::uint64_t m, int q, int& side) {
+    if (m >= (std::uint64_t{1} << 53) || q < -22 || q > 22)
+        return false;
+    const auto md = static_cast<double>(m);
+    const double power = kPowersOfTen[q < 0 ? -q : q];
+    // A product of two Doubles is the rounded product and its exact error; a difference
+    // of two Doubles less than a factor of two apart is exact.
+    if (q >= 0) {
+        const double p = md * power;
+        const double error = std::fma(md, power, -p); // m * 10^q = p + error
+        const double diff = a - p;
+        side = diff > error ? 1 : (diff < error ? -1 : 0);
+    } else {
+        const double p = a * power;
+        const double error = std::fma(a, power, -p); // a * 10^-q = p + error
+        const double diff = p - md;
+        side = diff > -error ? 1 : (diff < -error ? -1 : 0);
+    }
+    return true;
+}
+
+// CStr's rounding of a finite value that is not 0, halves away from zero as the
+// platform's formatting rounds them; false where only that formatting is sure to give
+// the same text: a value next to a power of ten whose decimal logarithm miscounts its
+// integer digits (the reference formats it with a decimal too few or too many), or
+// one beyond 1e38 or below 1e-7 whose shortest digits end just past the fifteenth in a
+// 5.
+bool roundForCStr(double value, CStrRounding& r) {
+    const double a = std::fabs(value);
+    r.negative = value < 0;
+    r.exponentForm = a >= 1e15 || a < 1e-4;
+    if (!r.exponentForm) {
+        // a * 10^(15 - intDigits) rounded to a whole number: every product here is of
+        // two exact Doubles and below 2^53, so its rounding error is a Double too.
+        const int intDigits = integerDigits(a);
+        if (intDigits == 0)
+            return false;
+        const double power = kPowersOfTen[15 - intDigits];
+        const double product = a * power;
+        double whole = std::nearbyint(product);
+        const double part = product - whole; // exact, from -0.5 to 0.5
+        if (part == 0.5 || part == -0.5) {
+            // The product was rounded to the half: its error says to which side of
+            // the half a * power lies. On it, the larger whole number.
+            const double error = std::fma(a, power, -product);
+            if (part > 0 && error >= 0)
+                whole += 1;
+            else if (part < 0 && error < 0)
+                whole -= 1;
+        }
+        r.digits = static_cast<std::uint64_t>(whole);
+        r.scale = intDigits - 15;
+        r.number = whole / power;
+        if (r.negative)
+            r.number = -r.number;
+        return true;
+    }
+    // The shortest digits that read back: at most 15 of them are the text's, more are
+    // rounded to 15. Rounding those rounds the value alike, except where they end in a
+    // 5 just past the fifteenth: the value may lie on that half or across it.
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific).ptr;
+    const char* e = std::find(static_cast<const char*>(text), end, 'e');
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (const char* c = text; c < e; ++c)
+        if (*c != '.') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+            ++count;
+        }
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    if (count <= 15) {
+        r.digits = digits;
+        r.scale = exponent - (count - 1);
+        r.number = value;
+        return true;
+    }
+    std::uint64_t dropped = 1;
+    for (int k = 15; k < count; ++k)
+        dropped *= 10;
+    bool up = digits % dropped * 2 > dropped;
+    if (count == 16 && digits % 10 == 5) {
+        // Digits on the half: the value's own side of them decides, on it up.
+        int side = 0;
+        if (!sideOfDecimal(a, digits, exponent - 15, side))
+            return false;
+        up = side >= 0;
+    }
+    digits = digits / dropped + (up ? 1 : 0);
+    r.digits = digits;
+    r.scale = exponent - 14;
+    r.number = decimalValue(digits, r.scale);
+    if (r.negative)
+        r.number = -r.number;
+    return true;
+}
+
+QString cstrText(const CStrRounding& r) {
+    // The digits without the zeros they end in, first digit first.
+    std::uint64_t digits = r.digits;
+    int scale = r.scale;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++scale;
+    }
+    char ds[24];
+    const int count = static_cast<int>(std::to_chars(ds, ds + sizeof ds, digits).ptr - ds);
+    const int exponent = scale + count - 1; // of the first digit
+    char out[48];
+    char* p = out;
+    if (r.negative)
+        *p++ = '-';
+    if (r.exponentForm) {
+        *p++ = ds[0];
+        if (count > 1) {
+            *p++ = '.';
+            p = std::copy(ds + 1, ds + count, p);
+        }
+        *p++ = 'E';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int e = std::abs(exponent);
+        if (e < 10)
+            *p++ = '0';
+        p = std::to_chars(p, out + sizeof out, e).ptr;
+    } else if (exponent >= 0) {
+        for (int k = 0; k <= exponent; ++k)
+            *p++ = k < count ? ds[k] : '0';
+        if (count > exponent + 1) {
+            *p++ = '.';
+            p = std::copy(ds + exponent + 1, ds + count, p);
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        p = std::fill_n(p, -exponent - 1, '0');
+        p = std::copy(ds, ds + count, p);
+    }
+    return QString::fromLatin1(out, p - out);
+}
+
+} // namespace
+
+QString CStr(double value) {
+    if (value == 0)
+        return QStringLiteral("0");
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    CStrRounding r;
+    return roundForCStr(value, r) ? cstrText(r) : cstrFormatted(value);
+}
+
+double CStrAsDouble(double value) {
+    if (value == 0)
+        return 0.0;
+    if (!std::isfinite(value))
+        return std::numeric_limits<double>::quiet_NaN();
+    CStrRounding r;
+    if (roundForCStr(value, r))
+        return r.number;
+    bool ok = false;
+    const double d = cstrFormatted(value).toDouble(&ok);
+    return ok ? d : std::numeric_limits<double>::quiet_NaN();
 }
 
 QString Str(double value) {

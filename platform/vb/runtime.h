@@ -83,6 +83,11 @@ PLATFORM_API void AppendFormatDate(QString& out, Date d, const QString& pattern)
 // digits). Infinities and NaN, which no arithmetic of the platform makes but a caller
 // can pass, read "1.#INF", "-1.#INF", "1.#QNAN" and "-1.#IND" (NaN with the sign set).
 PLATFORM_API QString CStr(double value);
+// The Double that CStr(value) reads back as, without making the text: value itself
+// wherever the text has every digit the value needs, else the value rounded as the
+// text rounds it. Not finite where the text reads as no finite number (those of
+// infinities and NaN, and a rounding past the largest Double).
+PLATFORM_API double CStrAsDouble(double value);
 inline QString CStr(int value) {
     return QString::number(value);
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace corvisk;
 
@@ -276,6 +277,58 @@ TEST_F(CorviskCore, LegendBoxClickTogglesTheSeries) {
     EXPECT_EQ(c->legendBoxValue(1), 1);
     EXPECT_EQ(gra().cellText(2, 2), "4");
     EXPECT_EQ(c->legendBox(1)->checkState(), Qt::Checked);
+}
+
+// The chart's cells read as CStr's texts of the values and are drawn as those texts
+// read, also where a value has more digits than its text, or its text reads past the
+// largest Double; moving the window or hiding the series keeps to that.
+TEST_F(CorviskCore, ChartCellsReadAsTheTextsOfTheValues) {
+    using L = std::numeric_limits<double>;
+    const struct {
+        double value;
+        const char* text;
+        double drawn;
+    } cells[] = {{-0.0, "0", 0},
+                 {1e15, "1E+15", 1e15},
+                 {-1e15, "-1E+15", -1e15},
+                 {1e-5, "1E-05", 1e-5},
+                 {1e-4, "0.0001", 1e-4},
+                 {0.1 + 0.2, "0.3", 0.3},
+                 {1.0 / 3.0, "0.333333333333333", 0.333333333333333},
+                 {-2.0 / 3.0, "-0.666666666666667", -0.666666666666667},
+                 {L::max(), "1.79769313486232E+308", 0},
+                 {-L::max(), "-1.79769313486232E+308", 0},
+                 {L::min(), "2.2250738585072E-308", 2.2250738585072E-308},
+                 {L::denorm_min(), "5E-324", L::denorm_min()},
+                 {999999999999999.9, "1000000000000000", 1e15},
+                 {123456789012345.5, "123456789012346", 123456789012346},
+                 {1234567.125, "1234567.125", 1234567.125},
+                 {-2.5e-300, "-2.5E-300", -2.5e-300},
+                 {74.5, "74.5", 74.5}};
+    const int n = static_cast<int>(std::size(cells));
+    std::vector<double> values;
+    for (const auto& cell : cells)
+        values.push_back(cell.value);
+    c->SetSeries(2, Arg::doubles(values));
+    ASSERT_TRUE(rec.boxes.empty());
+    auto expectCells = [&](int begin, bool shown) {
+        for (int k = begin; k < n; ++k) {
+            const int row = k - begin + 1;
+            EXPECT_EQ(gra().cellText(row, 3), shown ? cells[k].text : "0") << k;
+            EXPECT_EQ(gra().cellValue(row, 3), shown ? cells[k].drawn : 0) << k;
+        }
+        EXPECT_EQ(gra().cellText(n - begin + 1, 3), "0");
+    };
+    expectCells(0, true);
+    c->setLAreaBegin(1);
+    expectCells(1, true);
+    c->SelectSeries(2, false);
+    expectCells(1, false);
+    c->SelectSeries(2, true);
+    expectCells(1, true);
+    gra().setRow(3);
+    gra().setColumn(3);
+    EXPECT_EQ(gra().data(), "1E-05");
 }
 
 TEST_F(CorviskCore, LegendLabels) {
@@ -726,7 +779,10 @@ TEST_F(CorviskCore, FunctionToSeriesRefusals) {
     inf.elements[1] = QString("inf");
     EXPECT_FALSE(c->adFunction2Series(inf).has_value());
     EXPECT_EQ(lastBox().prompt.split(kCrLf).value(0), "An Element of the Array is not numeric.");
-    for (const auto& [to, number] : {std::pair{1e12, int(vb::errOverflow)}, {6e7, int(vb::errOutOfMemory)}}) {
+    // The most Doubles a block of the platform's memory holds is 8388608.
+    for (const auto& [to, number] : {std::pair{1e12, int(vb::errOverflow)},
+                                     {6e7, int(vb::errOutOfMemory)},
+                                     {8388608.0, int(vb::errOutOfMemory)}}) {
         try {
             c->adFunction2Series(Arg::table({{0, 0}, {to, 1}}));
             ADD_FAILURE() << "no error for " << to;
@@ -734,6 +790,9 @@ TEST_F(CorviskCore, FunctionToSeriesRefusals) {
             EXPECT_EQ(e.number(), number);
         }
     }
+    const auto most = c->adFunction2Series(Arg::table({{0, 0}, {8388607.0, 1}}));
+    ASSERT_TRUE(most.has_value());
+    EXPECT_EQ(most->size(), 8388608u);
 }
 
 // ---- Statistics lines -----------------------------------------------------------------------

@@ -3,12 +3,16 @@
 #include "platform/chart/linechart.h"
 
 #include "platform/vb/error.h"
+#include "platform/vb/runtime.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace chart;
 
@@ -135,6 +139,82 @@ TEST_F(LineChartTest, StatisticsLinesForShownSeries) {
     gra.sync();
     EXPECT_EQ(gra.statLines().size(), 1u);
     EXPECT_EQ(lineSeries().size(), 3u);
+}
+
+// A cell set as a number holds the text vb::CStr makes of it and is drawn as that text
+// reads: the same cells, numbers and line as with the text set instead.
+TEST_F(LineChartTest, NumberCellsAreTheirCStrTexts) {
+    using L = std::numeric_limits<double>;
+    const std::vector<double> values = {-0.0,
+                                        1e15,
+                                        -1e15,
+                                        1e-5,
+                                        1e-4,
+                                        0.1 + 0.2,
+                                        1.0 / 3.0,
+                                        -2.0 / 3.,
+                                        L::max(),
+                                        -L::max(),
+                                        L::min(),
+                                        L::denorm_min(),
+                                        1e300,
+                                        -2.5e-300,
+                                        999999999999999.9,
+                                        123456789012345.5,
+                                        1234567.125,
+                                        74.5,
+                                        L::quiet_NaN(),
+                                        L::infinity(),
+                                        -L::infinity(),
+                                        280};
+    const int rows = static_cast<int>(values.size());
+    LineChart byText;
+    for (LineChart* g : {&gra, &byText}) {
+        g->setColumnCount(2);
+        g->setRowCount(rows);
+        g->setColumn(2);
+    }
+    for (int r = 1; r <= rows; ++r) {
+        const double v = values[static_cast<size_t>(r - 1)];
+        gra.setRow(r);
+        gra.setValue(v);
+        byText.setRow(r);
+        byText.setData(vb::CStr(v));
+    }
+    gra.sync();
+    byText.sync();
+    for (int r = 1; r <= rows; ++r) {
+        EXPECT_EQ(gra.cellText(r, 2), byText.cellText(r, 2)) << r;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(gra.cellValue(r, 2)),
+                  std::bit_cast<std::uint64_t>(byText.cellValue(r, 2)))
+            << r;
+    }
+    EXPECT_EQ(gra.cellText(1, 2), "0");
+    EXPECT_EQ(gra.cellText(9, 2), "1.79769313486232E+308");
+    EXPECT_EQ(gra.cellValue(9, 2), 0); // its text reads past the largest Double
+    EXPECT_EQ(gra.cellText(19, 2), "1.#QNAN");
+    EXPECT_TRUE(gra.cellText(1, 1).isNull());
+    EXPECT_EQ(lineSeries()[1]->points(), static_cast<QLineSeries*>(byText.qchart()->series()[1])->points());
+
+    // A text over a number, a number over a text, and no text at all.
+    gra.setRow(1);
+    gra.setData("12,5");
+    EXPECT_EQ(gra.data(), "12,5");
+    EXPECT_EQ(gra.cellValue(1, 2), 0);
+    gra.setValue(-3.5);
+    EXPECT_EQ(gra.data(), "-3.5");
+    EXPECT_EQ(gra.cellValue(1, 2), -3.5);
+    gra.setData(QString());
+    EXPECT_TRUE(gra.data().isNull());
+    EXPECT_EQ(gra.cellValue(1, 2), 0);
+    gra.setData("");
+    EXPECT_FALSE(gra.data().isNull());
+    // Cells added by more rows or columns hold no text.
+    gra.setColumnCount(3);
+    gra.setRowCount(rows + 1);
+    EXPECT_TRUE(gra.cellText(rows + 1, 2).isNull());
+    EXPECT_TRUE(gra.cellText(1, 3).isNull());
+    EXPECT_EQ(gra.cellText(2, 2), "1E+15");
 }
 
 // Far more rows than the plot has pixels: each series is drawn with at most a few

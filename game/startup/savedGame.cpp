@@ -423,7 +423,7 @@ bool Load(const QString& sName) {
         if (!inMain)
             failure = errorDetail(e);
         else if (e.number() == vb::errInputPastEndOfFile && vb::IsOpen(f) && vb::LineNumber(f) == 0)
-            failure = mainPath + QStringLiteral(": the file is empty.");
+            failure = mainPath + QStringLiteral(": ") + QLatin1String(kEmptySavedFile);
         else if (e.number() == vb::errInputPastEndOfFile)
             failure = mainLine(QStringLiteral("the file ends early"), true);
         else

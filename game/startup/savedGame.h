@@ -36,6 +36,10 @@ bool Load(const QString& sName);
 // "Cosmos.qz" (at most 1000 nebulae) and "Economy.qz" (772 lines) are far smaller.
 constexpr std::int64_t kLargestSavedFile = 4 * 1024 * 1024;
 
+// What every load message says of a file of a saved game that holds nothing, after
+// the file's name.
+inline constexpr char kEmptySavedFile[] = "The file is empty.";
+
 // The path of a file of a saved game named relative to the Saves folder, as the
 // classes' Save and load take it, as the file system takes it. The name may lead out
 // of the Saves folder ("..\..\elsewhere\x.qz"); the Saves folder need not exist.

@@ -291,9 +291,9 @@ private:
     void setRefreshColours(const ViewGeometry& g);
     void refreshPixels(Long lParam, ViewGeometry g);
     // What a refresh fills with the rest colour and draws over it, in the backing's own
-    // coordinates.
+    // coordinates (a window that moves keeps its backing).
     struct DeadArea {
-        // The boxes as given to DrawBox, and the pen.
+        // The boxes filled and the pen.
         std::vector<std::array<std::int64_t, 4>> boxes;
         Long colour = 0, fillStyle = 0, drawWidth = 0;
         // The raster drawn over them, all 0 without one.
@@ -301,10 +301,11 @@ private:
         Long rasterX = 0, rasterY = 0, rasterLeft = 0, rasterTop = 0;
         bool operator==(const DeadArea&) const = default;
     };
-    // The dead area the last refresh left, and the backing's state (its cache key) just
-    // after: while both hold, a refresh that fills the same shows the pixels it would
-    // draw already and leaves them. Whoever else writes the backing changes its state;
-    // the control's own drawing beside the dead area carries the record over.
+    // The dead area the last refresh left, and the backing's state just after: while
+    // both hold, a refresh that would fill the same finds its pixels there already and
+    // leaves them. The state is the image's cache key, which every write to it changes,
+    // whoever makes it (a blank, a resize, a host drawing on the face); the control's
+    // own drawing beside the dead area carries the record over.
     struct DeadAreaShown {
         DeadArea area;
         ddraw::Box bounds;

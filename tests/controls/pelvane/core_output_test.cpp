@@ -382,23 +382,23 @@ TEST_F(Output, AMapGeneratedAgainShowsWhatANewMapWould) {
 }
 
 // What the map does not cover is filled when a refresh may find other pixels there:
-// a change of where the map stands or what is drawn over the dead area, a new map, a
-// write to the face by anyone else. A refresh of the same view, a paint or a move of
+// a change of where the map stands or of what is drawn over the dead area, a new map,
+// a write to the face by anyone else. A refresh of the same view, a paint or a move of
 // the window leaves it as it is. After every step the view is what a new control
-// given the same calls shows.
+// given the same calls shows. The map is wider than its view and stands off its top.
 TEST_F(Output, WhatTheMapDoesNotCoverIsFilledOnlyWhenItMayHaveChanged) {
     const QString red = makePicture(dir, "red.bmp", 32, 32, kRed, kGreen, 8);
     const QString hole = makePicture(dir, "hole.bmp", 32, 32, kBlue, kInit, 10);
     struct Look {
         QRect window{100, 50, 430, 330};
-        Long rest = RGB(1, 2, 3), zoom = 100, posX = 100, posY = 70, modus = 0, bar = 15;
+        Long rest = RGB(1, 2, 3), zoom = 100, posX = 100, posY = 0, modus = 0, bar = 15;
         bool raster = false, fit = false;
     } look;
     const auto makeMap = [&](PelvaneCore& c) {
-        c.Generate(480, 352, 10, 4711, 32, true, 0, 0, 0, look.rest & 0xFF, (look.rest >> 8) & 0xFF,
+        c.Generate(480, 160, 10, 4711, 32, true, 0, 0, 0, look.rest & 0xFF, (look.rest >> 8) & 0xFF,
                    look.rest >> 16);
         const Long r = c.lPictureFileLoad(red), h = c.lPictureFileLoad(hole);
-        for (Long y = 0; y < 11; ++y)
+        for (Long y = 0; y < 5; ++y)
             for (Long x = 0; x < 15; ++x)
                 c.Blit(x, y, (x + y) % 3 == 0 ? h : r, (x + y) % 2 == 0);
     };
@@ -415,10 +415,10 @@ TEST_F(Output, WhatTheMapDoesNotCoverIsFilledOnlyWhenItMayHaveChanged) {
     core->InitProperties();
     core->widget()->setGeometry(look.window);
     makeMap(*core);
-    // Draws into the dead area right of the map, which the scrolls keep.
+    // Draws into the dead area above the map.
     const auto scribble = [&](const std::function<void(QPoint)>& how) {
         const QPoint at =
-            core->widget()->mapFromGlobal(QPoint(core->rcInner().right - 3, core->rcInner().top + 100));
+            core->widget()->mapFromGlobal(QPoint(core->rcInner().left + 3, core->rcInner().top + 3));
         ASSERT_EQ(face(at.x(), at.y()), look.rest);
         how(at);
         ASSERT_NE(face(at.x(), at.y()), look.rest);
@@ -440,9 +440,11 @@ TEST_F(Output, WhatTheMapDoesNotCoverIsFilledOnlyWhenItMayHaveChanged) {
         {"scrolled", true, 0, [&] { look.posX = 90; }},
         {"zoomed out", true, 0, [&] { look.zoom = 50; }},
         {"zoomed back", true, 0, [&] { look.zoom = 100; }},
+        {"scrolled as far as the view is wide", true, 0, [&] { look.posX = 10; }},
         {"the raster on", true, 0, [&] { look.raster = true; }},
         {"the same view with its raster", false, 0, [] {}},
-        {"the raster scrolled with the map", true, 0, [&] { look.posX = 95; }},
+        // The same dead area with the raster lines elsewhere.
+        {"the raster scrolled with the map", true, 0, [&] { look.posX = 20; }},
         {"the raster off", true, 0, [&] { look.raster = false; }},
         {"the foreground alone through its buffer", true, 2, [&] { look.modus = 2; }},
         {"the buffer again", true, 2, [] {}},

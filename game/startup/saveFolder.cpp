@@ -218,9 +218,15 @@ QString foreignContent(const QString& folder) {
 }
 
 // Folders a save had to leave, to be named to the player once a run: those waiting to
-// be named, and those named already.
+// be named, and those named already while they stand.
 std::vector<KeptFolder> g_kept;
 std::set<QString> g_named;
+
+// A name that comes again (the save numbers its hidden folders from 1) is another
+// folder, to be named again.
+void forgetGone() {
+    std::erase_if(g_named, [](const QString& path) { return !occupied(path); });
+}
 
 void keep(const QString& path, const QString& why) {
     if (g_named.count(path))
@@ -383,6 +389,7 @@ void CleanSaveLeftovers(const QString& folder) {
         for (const Leftover& l : leftovers)
             removeSaveFolder(l.path);
     }
+    forgetGone();
 }
 
 void RestoreStoppedSave(const QString& target) {

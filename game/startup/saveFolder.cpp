@@ -246,8 +246,12 @@ void keep(const QString& path, const QString& why) {
 // it is gone.
 bool removeSaveFolder(const QString& path) {
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0)
-        return errno == ENOENT;
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        keep(path, vb::FileSystemErrorText(errno, path));
+        return false;
+    }
     if (!S_ISDIR(st.st_mode)) {
         keep(path, S_ISLNK(st.st_mode) ? QStringLiteral("the name is a link")
                                        : QStringLiteral("the name is no folder"));

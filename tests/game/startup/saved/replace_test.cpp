@@ -391,5 +391,27 @@ TEST_F(SaveReplaces, AFolderASaveCannotRemoveIsNamedOnce) {
     }
 }
 
+// The same with real permissions, where they bite (not for the superuser): the old
+// game's folder may not be written, so its files cannot go.
+TEST_F(SaveReplaces, AnOldGameThatMayNotBeRemovedIsNamed) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const QStringList tree = Tree(folder("first"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder("first")).constData(), 0555), 0);
+    const bool saved = Save("first\\main.qz");
+    const QStringList hidden =
+        QDir(saves()).entryList({".first.saving-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : hidden)
+        ::chmod(QFile::encodeName(folder(name)).constData(), 0755);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(refusal().toStdString(),
+              ("The game was saved, but a folder left by saving could not be removed:\r\n" +
+               folder(hidden[0]) +
+               ": Permission denied.\r\nIt is hidden and stays there until it is removed by hand.")
+                  .toStdString());
+    EXPECT_EQ(Tree(folder(hidden[0])), tree);
+}
+
 } // namespace
 } // namespace savedtest

@@ -2,7 +2,8 @@
 // that leads out of the Saves folder, and replaces the folder it names: only a folder
 // that holds a saved game and nothing else, an empty folder or no folder at all. The
 // Saves folder, the program folder, the folders that hold them, folders of other
-// files, links and files are refused with a message, and nothing changes.
+// files, links, files and the names of a save's own hidden folders are refused with
+// a message, and nothing changes. What a save removes is only what a save writes.
 #include "savedWorld.h"
 
 #include <QDirIterator>

@@ -3,9 +3,9 @@
 // decoded files a session keeps.
 #include "platform/sound/mixerLibrary.h"
 #include "platform/sound/wavemix.h"
+#include "tests/support/waveFile.h"
 
 #include <QByteArray>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,28 +17,9 @@
 #include <vector>
 
 using namespace wavemix;
+using testsupport::WaveFile;
 
 namespace {
-
-// A mono 16-bit wave of the given length in milliseconds (a quiet tone; another step
-// gives another tone of the same length).
-QByteArray WaveFile(int milliseconds, int step = 100) {
-    const int rate = 22050;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray data;
-    QDataStream d(&data, QIODevice::WriteOnly);
-    d.setByteOrder(QDataStream::LittleEndian);
-    d.writeRawData("RIFF", 4);
-    d << quint32(36 + samples * 2);
-    d.writeRawData("WAVEfmt ", 8);
-    d << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-      << quint16(16);
-    d.writeRawData("data", 4);
-    d << quint32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        d << qint16((i % 50) * step - 25 * step);
-    return data;
-}
 
 void putDword(std::int16_t* w, int first, std::int32_t v) {
     w[first] = static_cast<std::int16_t>(v & 0xFFFF);

@@ -6,8 +6,8 @@
 #include "game/screens/main/cWaveMix.h"
 #include "platform/vb/error.h"
 #include "tests/game/screens/main/mainFixture.h"
+#include "tests/support/waveFile.h"
 
-#include <QDataStream>
 #include <QStringList>
 #include <map>
 #include <sys/inotify.h>
@@ -266,24 +266,8 @@ TEST_F(PlatformSound, WithAndWithoutTheSoundLibrary) {
 // A fight's sounds on the platform's mixer, in the program folder's Sounds: each file
 // is read from the disk once however often it plays.
 TEST_F(PlatformSound, AFightReadsEachSoundFileOnce) {
-    const auto wave = [](int step) {
-        const quint32 samples = 2205;
-        QByteArray data;
-        QDataStream d(&data, QIODevice::WriteOnly);
-        d.setByteOrder(QDataStream::LittleEndian);
-        d.writeRawData("RIFF", 4);
-        d << quint32(36 + samples * 2);
-        d.writeRawData("WAVEfmt ", 8);
-        d << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
-          << quint16(16);
-        d.writeRawData("data", 4);
-        d << quint32(samples * 2);
-        for (quint32 i = 0; i < samples; ++i)
-            d << qint16((i % 40) * step);
-        return data;
-    };
-    folder->writeText(QStringLiteral("\\Sounds\\tank.wav"), wave(50));
-    folder->writeText(QStringLiteral("\\Sounds\\Explosion.wav"), wave(90));
+    folder->writeText(QStringLiteral("\\Sounds\\tank.wav"), testsupport::WaveFile(100, 50));
+    folder->writeText(QStringLiteral("\\Sounds\\Explosion.wav"), testsupport::WaveFile(100, 90));
     const int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(

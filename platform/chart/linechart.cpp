@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -23,8 +24,8 @@ namespace chart {
 
 namespace {
 
-// Points (and labels measured) per pixel column of the plot, beyond which the
-// drawing keeps only what the pixels can show.
+// Points per pixel column of the plot, beyond which the drawing keeps only what the
+// pixels can show.
 constexpr int kPointsPerColumn = 4;
 
 QColor fromRgbLong(int rgb) {
@@ -58,44 +59,162 @@ double numberOfValue(double value) {
     return std::isfinite(d) ? d : 0.0;
 }
 
-// The points of a column as drawn across a plot of the given pixel columns. While
-// there are at most kPointsPerColumn rows to a column every point is drawn; beyond
-// that each column gets the first, the lowest, the highest and the last of its
-// points, in their order: the line spans the same heights in every column and joins
-// the columns as before, and the drawing costs the width of the plot instead of the
-// number of rows.
-QList<QPointF> drawnPoints(const std::vector<double>& v, int columns) {
+// The points of a column as drawn on the plot. While there are at most
+// kPointsPerColumn rows to a pixel column of the plot every point is drawn; beyond
+// that each pixel column gets the first, the lowest, the highest and the last of the
+// points that fall in it, in their order: the line spans the same heights in every
+// column and joins the columns as before, and the drawing costs the width of the plot
+// instead of the number of rows.
+QList<QPointF> drawnPoints(const std::vector<double>& v, const QRectF& plot) {
     QList<QPointF> pts;
     const auto n = static_cast<std::int64_t>(v.size());
-    if (n <= std::int64_t{kPointsPerColumn} * columns) {
+    const auto point = [&](std::int64_t i) {
+        return QPointF(static_cast<double>(i), v[static_cast<size_t>(i)]);
+    };
+    // The x axis runs from -0.5 to n - 0.5, so row i is drawn at this x, which falls in
+    // the pixel column that starts at its whole part.
+    const double step = plot.width() / static_cast<double>(n);
+    const auto columnOf = [&](std::int64_t i) {
+        return std::floor(plot.left() + (static_cast<double>(i) + 0.5) * step);
+    };
+    const double columns = std::max(1.0, columnOf(n - 1) - columnOf(0) + 1);
+    if (static_cast<double>(n) <= kPointsPerColumn * columns) {
         pts.reserve(static_cast<qsizetype>(n));
         for (std::int64_t i = 0; i < n; ++i)
-            pts.append(QPointF(static_cast<double>(i), v[static_cast<size_t>(i)]));
+            pts.append(point(i));
         return pts;
     }
-    pts.reserve(static_cast<qsizetype>(kPointsPerColumn) * columns);
-    std::int64_t first = 0;
-    for (std::int64_t c = 0; c < columns; ++c) {
-        const std::int64_t last = (c + 1) * n / columns - 1;
-        if (last < first)
-            continue;
-        std::int64_t low = first, high = first;
-        for (std::int64_t i = first; i <= last; ++i) {
+    pts.reserve(static_cast<qsizetype>(kPointsPerColumn * columns));
+    std::int64_t first = 0, low = 0, high = 0;
+    double column = columnOf(0);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double c = i < n ? columnOf(i) : column;
+        if (i < n && c == column) {
             if (v[static_cast<size_t>(i)] < v[static_cast<size_t>(low)])
                 low = i;
             if (v[static_cast<size_t>(i)] > v[static_cast<size_t>(high)])
                 high = i;
+            continue;
         }
-        std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), last};
+        const std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), i - 1};
         for (size_t k = 0; k < 4; ++k)
             if (k == 0 || kept[k] != kept[k - 1])
-                pts.append(QPointF(static_cast<double>(kept[k]), v[static_cast<size_t>(kept[k])]));
-        first = last + 1;
+                pts.append(point(kept[k]));
+        first = low = high = i;
+        column = c;
     }
     return pts;
 }
 
+// A label with each control character made a blank, as the axis shows it.
+QString blanked(QString label) {
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (label.at(i).category() == QChar::Other_Control)
+            label[i] = QLatin1Char(' ');
+    return label;
+}
+
+// The axis reads its labels as rich text: escaped, each character of a label shows as
+// itself and measures as it shows.
+QString axisText(const QString& label) {
+    return blanked(label).toHtmlEscaped();
+}
+
+// Whether a character in a text of such characters is drawn at its own advance when
+// the font neither kerns nor shapes: Latin and common letters, digits, signs and
+// blanks of the basic plane. Combining marks, controls, format characters, surrogates
+// and other scripts are shaped with their neighbours or drawn by another font, and a
+// text holding one is measured whole.
+bool plain(QChar ch) {
+    if (ch == QChar::ObjectReplacementCharacter)
+        return false;
+    const QChar::Script script = ch.script();
+    if (script != QChar::Script_Common && script != QChar::Script_Latin)
+        return false;
+    switch (ch.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
+
+// The widths of labels in the axis' font, without laying out every label. A label of
+// plain characters is as wide as the sum of its characters' advances, each measured
+// once for the font; any other label, or every label where the font kerns or shapes
+// optional features, is measured whole.
+class LineChart::LabelWidths {
+public:
+    void use(const QFont& font) {
+        if (metrics_ && font == font_)
+            return;
+        font_ = font;
+        metrics_ = std::make_unique<QFontMetrics>(font);
+        charMetrics_ = std::make_unique<QFontMetricsF>(font);
+        summed_ = !font.kerning() && (font.styleStrategy() & QFont::PreferNoShaping) &&
+                  font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
+                  font.capitalization() == QFont::MixedCase;
+        pages_ = {};
+    }
+
+    // The width in pixels of the label as the axis shows it.
+    int of(const QString& label) {
+        if (!summed_)
+            return whole(label);
+        std::int64_t sum = 0; // in 64ths of a pixel, the unit the font's advances come in
+        for (const QChar ch : label) {
+            const char16_t u = ch.unicode();
+            const Page* page = pages_[u >> 8].get();
+            std::int32_t a = page ? (*page)[u & 0xFF] : kUnmeasured;
+            if (a < 0) {
+                if (a == kUnmeasured)
+                    a = measure(u);
+                if (a == kNotPlain)
+                    return whole(label);
+            }
+            sum += a;
+        }
+        // Rounded as the font rounds a text's advance.
+        return static_cast<int>(std::min<std::int64_t>((sum + 32) >> 6, std::numeric_limits<int>::max()));
+    }
+
+private:
+    static constexpr std::int32_t kUnmeasured = -2;
+    static constexpr std::int32_t kNotPlain = -1;
+    using Page = std::array<std::int32_t, 256>;
+
+    int whole(const QString& label) const { return metrics_->horizontalAdvance(blanked(label)); }
+
+    std::int32_t measure(char16_t u) {
+        auto& page = pages_[u >> 8];
+        if (!page) {
+            page = std::make_unique<Page>();
+            page->fill(kUnmeasured);
+        }
+        const QChar ch(u);
+        return (*page)[u & 0xFF] =
+                   plain(ch)
+                       ? static_cast<std::int32_t>(std::lround(charMetrics_->horizontalAdvance(ch) * 64))
+                       : kNotPlain;
+    }
+
+    QFont font_;
+    std::unique_ptr<QFontMetrics> metrics_;
+    std::unique_ptr<QFontMetricsF> charMetrics_;
+    bool summed_ = false;
+    std::array<std::unique_ptr<Page>, 256> pages_;
+};
 
 LineChart::LineChart(QWidget* parent) : QWidget(parent) {
     chart_ = new QChart();
@@ -106,6 +225,12 @@ LineChart::LineChart(QWidget* parent) : QWidget(parent) {
     axisY_ = new QValueAxis();
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
+    // Without kerning and optional shaping a label of plain characters is as wide as its
+    // characters' advances, which LabelWidths sums instead of laying out every label.
+    QFont labelsFont = axisX_->labelsFont();
+    labelsFont.setKerning(false);
+    labelsFont.setStyleStrategy(QFont::PreferNoShaping);
+    axisX_->setLabelsFont(labelsFont);
     view_ = new QChartView(chart_, this);
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setGeometry(rect());
@@ -401,8 +526,6 @@ void LineChart::sync() {
     dirty_ = false;
     rebuildStatLines();
 
-    // The plot never spans more pixel columns than the widget.
-    const int columnsDrawn = std::max(1, width());
     double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
     for (int c = 1; c <= columns_; ++c) {
         const Series& s = series_[static_cast<size_t>(c - 1)];
@@ -411,13 +534,11 @@ void LineChart::sync() {
         pen.setWidth(1);
         line->setPen(pen);
         line->setVisible(s.shown);
-        const std::vector<double>& v = numbers_[static_cast<size_t>(c - 1)];
         if (s.shown)
-            for (double y : v) {
+            for (double y : numbers_[static_cast<size_t>(c - 1)]) {
                 lo = std::min(lo, y);
                 hi = std::max(hi, y);
             }
-        line->replace(drawnPoints(v, columnsDrawn));
     }
 
     for (QLineSeries* s : statSeries_) {
@@ -457,29 +578,51 @@ void LineChart::sync() {
     }
     axisY_->setRange(lo, hi);
 
+    if (!labelWidths_)
+        labelWidths_ = std::make_unique<LabelWidths>();
+    labelWidths_->use(axisX_->labelsFont());
+    int widest = 0;
+    for (const QString& l : labels_)
+        widest = std::max(widest, labelWidths_->of(l));
+    // Labels are shown whole and spaced by the widest. One wider than half the chart
+    // cannot be shown whole beside a plot: the labels then get the room of one that
+    // can, and the axis shortens those longer.
+    const int room = std::min(widest, std::max(0, width() / 2));
+    axisX_->setTruncateLabels(widest > room);
+    const QRectF plot = placePlot(room);
+
+    for (int c = 1; c <= columns_; ++c)
+        lines_[static_cast<size_t>(c - 1)]->replace(drawnPoints(numbers_[static_cast<size_t>(c - 1)], plot));
+    labelAxis(plot, room);
+}
+
+QRectF LineChart::placePlot(int labelWidth) {
+    // A chart not shown yet has not been given the widget's size by its view.
+    if (chart_->size() != QSizeF(size()))
+        chart_->resize(QSizeF(size()));
+    // The last label sits on the last point, near the right edge: leave room for its
+    // right half so the chart does not shorten it. (A first label reaching past the
+    // left axis is not drawn by the chart at all.)
+    chart_->setMargins(QMargins(2, 2, 2 + labelWidth / 2, 2));
+    // The plot's size follows from the margins and the axes only once laid out.
+    chart_->layout()->activate();
+    return chart_->plotArea();
+}
+
+void LineChart::labelAxis(const QRectF& plot, int labelWidth) {
     // One category per labelled point, its label on the point. Where the rows are too
-    // many for the width, only every n-th point is labelled. Category labels must be
-    // unique: repeated texts get zero-width spaces appended.
+    // many for the width, only every n-th point is labelled, n such that labels as wide
+    // as the widest lie a gap apart. Category labels must be unique: repeated texts get
+    // zero-width spaces appended.
     for (const QString& l : axisX_->categoriesLabels())
         axisX_->remove(l);
-    const QFontMetrics fm(axisX_->labelsFont());
-    int labelWidth = 1;
-    // Where the rows outnumber the pixels many times over, a sample of the labels
-    // spread over the axis stands for them all: no more of them are drawn.
-    const int measureEvery =
-        static_cast<int>(std::max<std::int64_t>(1, rows_ / (std::int64_t{kPointsPerColumn} * columnsDrawn)));
-    for (int r = 0; r < rows_; r += measureEvery)
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(labels_[r]) + 30);
-    // The last label sits on the last point, near the right edge: leave room for its
-    // right half so the chart does not shorten it.
-    chart_->setMargins(QMargins(2, 2, 2 + (labelWidth - 30) / 2, 2));
-    const int plotWidth = std::max(
-        1, chart_->plotArea().width() > 0 ? static_cast<int>(chart_->plotArea().width()) : width() - 80);
-    const int every = static_cast<int>(
-        std::clamp<std::int64_t>((std::int64_t{rows_} * labelWidth + plotWidth - 1) / plotWidth, 1, rows_));
+    const std::int64_t spacing = std::int64_t{labelWidth} + 30;
+    const int plotWidth = std::max(1, static_cast<int>(plot.width()));
+    const int every =
+        static_cast<int>(std::clamp<std::int64_t>((rows_ * spacing + plotWidth - 1) / plotWidth, 1, rows_));
     QStringList used;
     for (int r = 1; r <= rows_; r += every) {
-        QString l = labels_[r - 1];
+        QString l = axisText(labels_[r - 1]);
         while (used.contains(l))
             l += QChar(0x200B);
         used.append(l);

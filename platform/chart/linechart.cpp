@@ -59,49 +59,60 @@ double numberOfValue(double value) {
     return std::isfinite(d) ? d : 0.0;
 }
 
+// Where the rows of the plot's pixel columns begin, with the number of rows at the
+// end; empty while there are at most kPointsPerColumn rows to a pixel column. The x
+// axis runs from -0.5 to rows - 0.5, so row i is drawn at the x below, which falls in
+// the pixel column that starts at its whole part.
+std::vector<std::int64_t> columnStarts(std::int64_t rows, const QRectF& plot) {
+    const double step = plot.width() / static_cast<double>(rows);
+    const auto columnOf = [&](std::int64_t i) {
+        return std::floor(plot.left() + (static_cast<double>(i) + 0.5) * step);
+    };
+    std::vector<std::int64_t> starts;
+    if (static_cast<double>(rows) <= kPointsPerColumn * std::max(1.0, columnOf(rows - 1) - columnOf(0) + 1))
+        return starts;
+    double column = columnOf(0);
+    starts.push_back(0);
+    for (std::int64_t i = 1; i < rows; ++i)
+        if (const double c = columnOf(i); c != column) {
+            starts.push_back(i);
+            column = c;
+        }
+    starts.push_back(rows);
+    return starts;
+}
+
 // The points of a column as drawn on the plot. While there are at most
 // kPointsPerColumn rows to a pixel column of the plot every point is drawn; beyond
 // that each pixel column gets the first, the lowest, the highest and the last of the
 // points that fall in it, in their order: the line spans the same heights in every
 // column and joins the columns as before, and the drawing costs the width of the plot
 // instead of the number of rows.
-QList<QPointF> drawnPoints(const std::vector<double>& v, const QRectF& plot) {
+QList<QPointF> drawnPoints(const std::vector<double>& v, const std::vector<std::int64_t>& starts) {
     QList<QPointF> pts;
-    const auto n = static_cast<std::int64_t>(v.size());
     const auto point = [&](std::int64_t i) {
         return QPointF(static_cast<double>(i), v[static_cast<size_t>(i)]);
     };
-    // The x axis runs from -0.5 to n - 0.5, so row i is drawn at this x, which falls in
-    // the pixel column that starts at its whole part.
-    const double step = plot.width() / static_cast<double>(n);
-    const auto columnOf = [&](std::int64_t i) {
-        return std::floor(plot.left() + (static_cast<double>(i) + 0.5) * step);
-    };
-    const double columns = std::max(1.0, columnOf(n - 1) - columnOf(0) + 1);
-    if (static_cast<double>(n) <= kPointsPerColumn * columns) {
-        pts.reserve(static_cast<qsizetype>(n));
-        for (std::int64_t i = 0; i < n; ++i)
-            pts.append(point(i));
+    if (starts.empty()) {
+        pts.reserve(static_cast<qsizetype>(v.size()));
+        for (size_t i = 0; i < v.size(); ++i)
+            pts.append(point(static_cast<std::int64_t>(i)));
         return pts;
     }
-    pts.reserve(static_cast<qsizetype>(kPointsPerColumn * columns));
-    std::int64_t first = 0, low = 0, high = 0;
-    double column = columnOf(0);
-    for (std::int64_t i = 1; i <= n; ++i) {
-        const double c = i < n ? columnOf(i) : column;
-        if (i < n && c == column) {
+    pts.reserve(static_cast<qsizetype>(kPointsPerColumn * (starts.size() - 1)));
+    for (size_t c = 0; c + 1 < starts.size(); ++c) {
+        const std::int64_t first = starts[c], last = starts[c + 1] - 1;
+        std::int64_t low = first, high = first;
+        for (std::int64_t i = first + 1; i <= last; ++i) {
             if (v[static_cast<size_t>(i)] < v[static_cast<size_t>(low)])
                 low = i;
             if (v[static_cast<size_t>(i)] > v[static_cast<size_t>(high)])
                 high = i;
-            continue;
         }
-        const std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), i - 1};
+        const std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), last};
         for (size_t k = 0; k < 4; ++k)
             if (k == 0 || kept[k] != kept[k - 1])
                 pts.append(point(kept[k]));
-        first = low = high = i;
-        column = c;
     }
     return pts;
 }
@@ -166,35 +177,73 @@ public:
                   font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
                   font.capitalization() == QFont::MixedCase;
         pages_ = {};
+        for (char16_t u = 0; u < basic_.size(); ++u)
+            basic_[u] = measure(u);
     }
 
     // The width in pixels of the label as the axis shows it.
     int of(const QString& label) {
         if (!summed_)
             return whole(label);
-        std::int64_t sum = 0; // in 64ths of a pixel, the unit the font's advances come in
-        for (const QChar ch : label) {
-            const char16_t u = ch.unicode();
-            const Page* page = pages_[u >> 8].get();
-            std::int32_t a = page ? (*page)[u & 0xFF] : kUnmeasured;
-            if (a < 0) {
-                if (a == kUnmeasured)
-                    a = measure(u);
-                if (a == kNotPlain)
-                    return whole(label);
-            }
-            sum += a;
-        }
+        const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
+        const qsizetype n = label.size();
+        // Most labels are of basic Latin: known as such at once and summed from a flat
+        // table, a few characters at a time.
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            any |= text[i];
+        std::int64_t sum = any < basic_.size() ? basicSum(text, n) : sumOf(text, n);
+        if (sum < 0)
+            return whole(label);
         // Rounded as the font rounds a text's advance.
         return static_cast<int>(std::min<std::int64_t>((sum + 32) >> 6, std::numeric_limits<int>::max()));
     }
 
 private:
+    // An advance in 64ths of a pixel, the unit the font's advances come in, or one of:
     static constexpr std::int32_t kUnmeasured = -2;
     static constexpr std::int32_t kNotPlain = -1;
     using Page = std::array<std::int32_t, 256>;
 
     int whole(const QString& label) const { return metrics_->horizontalAdvance(blanked(label)); }
+
+    // The sum of the advances of characters below basic_.size(), or a negative number
+    // where one of them is not plain.
+    std::int64_t basicSum(const char16_t* text, qsizetype n) const {
+        std::int64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        std::int32_t signs = 0;
+        qsizetype i = 0;
+        for (; i + 3 < n; i += 4) {
+            const std::int32_t a0 = basic_[text[i]], a1 = basic_[text[i + 1]], a2 = basic_[text[i + 2]],
+                               a3 = basic_[text[i + 3]];
+            signs |= a0 | a1 | a2 | a3;
+            s0 += a0;
+            s1 += a1;
+            s2 += a2;
+            s3 += a3;
+        }
+        for (; i < n; ++i) {
+            signs |= basic_[text[i]];
+            s0 += basic_[text[i]];
+        }
+        return signs < 0 ? -1 : s0 + s1 + s2 + s3;
+    }
+
+    // The same for any characters.
+    std::int64_t sumOf(const char16_t* text, qsizetype n) {
+        std::int64_t sum = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = text[i];
+            const Page* page = pages_[u >> 8].get();
+            std::int32_t a = page ? (*page)[u & 0xFF] : kUnmeasured;
+            if (a == kUnmeasured)
+                a = measure(u);
+            if (a == kNotPlain)
+                return -1;
+            sum += a;
+        }
+        return sum;
+    }
 
     std::int32_t measure(char16_t u) {
         auto& page = pages_[u >> 8];
@@ -214,6 +263,7 @@ private:
     std::unique_ptr<QFontMetricsF> charMetrics_;
     bool summed_ = false;
     std::array<std::unique_ptr<Page>, 256> pages_;
+    std::array<std::int32_t, 128> basic_{};
 };
 
 LineChart::LineChart(QWidget* parent) : QWidget(parent) {
@@ -591,8 +641,10 @@ void LineChart::sync() {
     axisX_->setTruncateLabels(widest > room);
     const QRectF plot = placePlot(room);
 
+    const std::vector<std::int64_t> starts = columnStarts(rows_, plot);
     for (int c = 1; c <= columns_; ++c)
-        lines_[static_cast<size_t>(c - 1)]->replace(drawnPoints(numbers_[static_cast<size_t>(c - 1)], plot));
+        lines_[static_cast<size_t>(c - 1)]->replace(
+            drawnPoints(numbers_[static_cast<size_t>(c - 1)], starts));
     labelAxis(plot, room);
 }
 

@@ -5,10 +5,10 @@
 #include "platform/vb/error.h"
 #include "platform/vb/runtime.h"
 
-#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -25,17 +25,8 @@ using namespace chart;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "platform_chart_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
 class LineChartTest : public ::testing::Test {
 protected:
-    bool ready = (app(), true);
     LineChart gra;
 
     void fill(int column, const std::vector<double>& v) {

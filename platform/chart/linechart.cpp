@@ -188,7 +188,7 @@ public:
         const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
         const qsizetype n = label.size();
         // Most labels are of basic Latin: known as such at once and summed from a flat
-        // table, a few characters at a time.
+        // table.
         char16_t any = 0;
         for (qsizetype i = 0; i < n; ++i)
             any |= text[i];
@@ -210,23 +210,13 @@ private:
     // The sum of the advances of characters below basic_.size(), or a negative number
     // where one of them is not plain.
     std::int64_t basicSum(const char16_t* text, qsizetype n) const {
-        std::int64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        std::int64_t sum = 0;
         std::int32_t signs = 0;
-        qsizetype i = 0;
-        for (; i + 3 < n; i += 4) {
-            const std::int32_t a0 = basic_[text[i]], a1 = basic_[text[i + 1]], a2 = basic_[text[i + 2]],
-                               a3 = basic_[text[i + 3]];
-            signs |= a0 | a1 | a2 | a3;
-            s0 += a0;
-            s1 += a1;
-            s2 += a2;
-            s3 += a3;
-        }
-        for (; i < n; ++i) {
+        for (qsizetype i = 0; i < n; ++i) {
             signs |= basic_[text[i]];
-            s0 += basic_[text[i]];
+            sum += basic_[text[i]];
         }
-        return signs < 0 ? -1 : s0 + s1 + s2 + s3;
+        return signs < 0 ? -1 : sum;
     }
 
     // The same for any characters.

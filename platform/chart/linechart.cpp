@@ -574,11 +574,16 @@ void LineChart::sync() {
         pen.setWidth(1);
         line->setPen(pen);
         line->setVisible(s.shown);
-        if (s.shown)
+        if (s.shown) {
+            // Kept in locals, the bounds of a long column are found a few values at a time.
+            double low = lo, high = hi;
             for (double y : numbers_[static_cast<size_t>(c - 1)]) {
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
+                low = y < low ? y : low;
+                high = high < y ? y : high;
             }
+            lo = low;
+            hi = high;
+        }
     }
 
     for (QLineSeries* s : statSeries_) {
@@ -622,7 +627,7 @@ void LineChart::sync() {
         labelWidths_ = std::make_unique<LabelWidths>();
     labelWidths_->use(axisX_->labelsFont());
     int widest = 0;
-    for (const QString& l : labels_)
+    for (const QString& l : std::as_const(labels_))
         widest = std::max(widest, labelWidths_->of(l));
     // Labels are shown whole and spaced by the widest. One wider than half the chart
     // cannot be shown whole beside a plot: the labels then get the room of one that
@@ -631,10 +636,15 @@ void LineChart::sync() {
     axisX_->setTruncateLabels(widest > room);
     const QRectF plot = placePlot(room);
 
+    // A hidden series draws nothing, so it is given no points.
     const std::vector<std::int64_t> starts = columnStarts(rows_, plot);
-    for (int c = 1; c <= columns_; ++c)
-        lines_[static_cast<size_t>(c - 1)]->replace(
-            drawnPoints(numbers_[static_cast<size_t>(c - 1)], starts));
+    for (int c = 1; c <= columns_; ++c) {
+        QLineSeries* line = lines_[static_cast<size_t>(c - 1)];
+        if (series_[static_cast<size_t>(c - 1)].shown)
+            line->replace(drawnPoints(numbers_[static_cast<size_t>(c - 1)], starts));
+        else if (line->count() > 0)
+            line->clear();
+    }
     labelAxis(plot, room);
 }
 
@@ -642,6 +652,10 @@ QRectF LineChart::placePlot(int labelWidth) {
     // A chart not shown yet has not been given the widget's size by its view.
     if (chart_->size() != QSizeF(size()))
         chart_->resize(QSizeF(size()));
+    // The labels go first: they are placed afresh on the plot, and laying out the old
+    // ones would only cost time.
+    for (const QString& l : axisX_->categoriesLabels())
+        axisX_->remove(l);
     // The last label sits on the last point, near the right edge: leave room for its
     // right half so the chart does not shorten it. (A first label reaching past the
     // left axis is not drawn by the chart at all.)
@@ -656,8 +670,6 @@ void LineChart::labelAxis(const QRectF& plot, int labelWidth) {
     // many for the width, only every n-th point is labelled, n such that labels as wide
     // as the widest lie a gap apart. Category labels must be unique: repeated texts get
     // zero-width spaces appended.
-    for (const QString& l : axisX_->categoriesLabels())
-        axisX_->remove(l);
     const std::int64_t spacing = std::int64_t{labelWidth} + 30;
     const int plotWidth = std::max(1, static_cast<int>(plot.width()));
     const int every =

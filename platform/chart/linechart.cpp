@@ -131,128 +131,218 @@ QString axisText(const QString& label) {
     return blanked(label).toHtmlEscaped();
 }
 
-// Whether a character in a text of such characters is drawn at its own advance when
-// the font neither kerns nor shapes: Latin and common letters, digits, signs and
-// blanks of the basic plane. Combining marks, controls, format characters, surrogates
-// and other scripts are shaped with their neighbours or drawn by another font, and a
-// text holding one is measured whole.
-bool plain(QChar ch) {
-    if (ch == QChar::ObjectReplacementCharacter)
-        return false;
-    const QChar::Script script = ch.script();
-    if (script != QChar::Script_Common && script != QChar::Script_Latin)
-        return false;
-    switch (ch.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-        return false;
+// The font in which the characters of a script are drawn one at a time, without
+// shaping, and still show as they should: 0 for the common characters and Latin, which
+// share one, others for the simple scripts of their own, -1 for the rest.
+int simpleScript(QChar::Script script) {
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+        return 0;
+    case QChar::Script_Greek:
+        return 1;
+    case QChar::Script_Cyrillic:
+        return 2;
+    case QChar::Script_Armenian:
+        return 3;
+    case QChar::Script_Georgian:
+        return 4;
+    case QChar::Script_Hiragana:
+        return 5;
+    case QChar::Script_Katakana:
+        return 6;
+    case QChar::Script_Bopomofo:
+        return 7;
+    case QChar::Script_Han:
+        return 8;
     default:
-        return true;
+        return -1;
     }
 }
+constexpr int kSimpleScripts = 9;
 
 } // namespace
 
-// The widths of labels in the axis' font, without laying out every label. A label of
-// plain characters is as wide as the sum of its characters' advances, each measured
-// once for the font; any other label, or every label where the font kerns or shapes
-// optional features, is measured whole.
+// The widths of labels without laying out every label. While every label is of plain
+// characters (letters, digits, signs and blanks of the simple scripts in the basic
+// plane) the axis draws them in a font without kerning or optional shaping, in which a
+// label is as wide as the sum of its characters' advances, each measured once for the
+// font. A label of anything else (combining marks, format characters, characters
+// beyond the basic plane, scripts that are shaped) is drawn in the chart's own font
+// with everything it does, and then every label is measured whole in it.
 class LineChart::LabelWidths {
 public:
-    void use(const QFont& font) {
-        if (metrics_ && font == font_)
-            return;
-        font_ = font;
-        metrics_ = std::make_unique<QFontMetrics>(font);
-        charMetrics_ = std::make_unique<QFontMetricsF>(font);
-        summed_ = !font.kerning() && (font.styleStrategy() & QFont::PreferNoShaping) &&
-                  font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
-                  font.capitalization() == QFont::MixedCase;
-        pages_ = {};
+    explicit LabelWidths(const QFont& font) : shaped_(font), plain_(font), shapedMetrics_(font) {
+        plain_.setKerning(false);
+        plain_.setStyleStrategy(QFont::PreferNoShaping);
+        plainMetrics_ = std::make_unique<QFontMetricsF>(plain_);
         for (char16_t u = 0; u < basic_.size(); ++u)
-            basic_[u] = measure(u);
+            basic_[u] = glyph(u).advance;
     }
 
-    // The width in pixels of the label as the axis shows it.
-    int of(const QString& label) {
-        if (!summed_)
-            return whole(label);
-        const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
-        const qsizetype n = label.size();
-        // Most labels are of basic Latin: known as such at once and summed from a flat
-        // table.
-        char16_t any = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            any |= text[i];
-        std::int64_t sum = any < basic_.size() ? basicSum(text, n) : sumOf(text, n);
-        if (sum < 0)
-            return whole(label);
+    // The width in pixels of the widest label, or of one wider than the given most
+    // where there is one, and the font to draw the labels in.
+    std::pair<int, QFont> widest(const QStringList& labels, int most) {
+        std::int64_t widest = 0;
+        for (const QString& label : labels) {
+            const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
+            const qsizetype n = label.size();
+            // Most labels are of basic Latin: known as such at once and summed from a
+            // flat table.
+            char16_t any = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                any |= text[i];
+            const std::int64_t sum = any < basic_.size() ? basicSum(text, n) : sumOf(text, n);
+            if (sum < 0)
+                return {wholeWidest(labels, most), shaped_};
+            widest = std::max(widest, sum);
+        }
         // Rounded as the font rounds a text's advance.
-        return static_cast<int>(std::min<std::int64_t>((sum + 32) >> 6, std::numeric_limits<int>::max()));
+        return {static_cast<int>(std::min<std::int64_t>((widest + 32) >> 6, std::numeric_limits<int>::max())),
+                plain_};
     }
 
 private:
-    // An advance in 64ths of a pixel, the unit the font's advances come in, or one of:
-    static constexpr std::int32_t kUnmeasured = -2;
-    static constexpr std::int32_t kNotPlain = -1;
-    using Page = std::array<std::int32_t, 256>;
+    // Advances are in 64ths of a pixel, the unit the font gives them in.
+    static constexpr std::int32_t kUnmeasured = -1;
+    static constexpr std::int32_t kOther = -2;
+    struct Glyph {
+        std::int32_t advance = kUnmeasured; // in the font of its own script
+        std::int8_t script = -1;            // simpleScript(), -1 for a character not plain
+        bool weak = false;                  // drawn in the font of the run it stands in
+    };
 
-    int whole(const QString& label) const { return metrics_->horizontalAdvance(blanked(label)); }
-
-    // The sum of the advances of characters below basic_.size(), or a negative number
-    // where one of them is not plain.
-    std::int64_t basicSum(const char16_t* text, qsizetype n) const {
-        std::int64_t sum = 0;
-        std::int32_t signs = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            signs |= basic_[text[i]];
-            sum += basic_[text[i]];
-        }
-        return signs < 0 ? -1 : sum;
+    // Laying out text is slow: where one label is found wider than the most, the others
+    // need not be measured.
+    int wholeWidest(const QStringList& labels, int most) const {
+        int widest = 0;
+        for (const QString& label : labels)
+            if ((widest = std::max(widest, shapedMetrics_.horizontalAdvance(blanked(label)))) > most)
+                break;
+        return widest;
     }
 
-    // The same for any characters.
+    // The sum of the advances of characters below basic_.size(), which are all plain
+    // and drawn in one font.
+    std::int64_t basicSum(const char16_t* text, qsizetype n) const {
+        std::int64_t sum = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            sum += basic_[text[i]];
+        return sum;
+    }
+
+    // The sum for any characters, or -1 where one of them is not plain. The text is
+    // drawn in runs of one script, as the text engine splits it: common characters
+    // (blanks, digits, signs) belong to the run they stand in, or to the first run when
+    // they lead, and are drawn in its script's font.
     std::int64_t sumOf(const char16_t* text, qsizetype n) {
+        int script = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Glyph& g = glyph(text[i]);
+            if (g.script < 0)
+                return -1;
+            if (!g.weak) {
+                script = g.script;
+                probes_[static_cast<size_t>(script)] = text[i];
+                break;
+            }
+        }
+        const std::int32_t* run = runTable(script);
         std::int64_t sum = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t u = text[i];
-            const Page* page = pages_[u >> 8].get();
-            std::int32_t a = page ? (*page)[u & 0xFF] : kUnmeasured;
-            if (a == kUnmeasured)
-                a = measure(u);
-            if (a == kNotPlain)
-                return -1;
+            std::int32_t a = run[u];
+            if (a < 0) {
+                if (a == kUnmeasured)
+                    a = measureInRun(script, u);
+                if (a == kOther) {
+                    // Not plain, or a character of another script, which begins a run.
+                    const Glyph& g = glyph(u);
+                    if (g.script < 0)
+                        return -1;
+                    script = g.script;
+                    probes_[static_cast<size_t>(script)] = u;
+                    run = runTable(script);
+                    a = g.advance;
+                }
+            }
             sum += a;
         }
         return sum;
     }
 
-    std::int32_t measure(char16_t u) {
-        auto& page = pages_[u >> 8];
-        if (!page) {
-            page = std::make_unique<Page>();
-            page->fill(kUnmeasured);
+    // The advances of the characters in a run of a script, by character: kUnmeasured
+    // until met, kOther for those not plain or of another script.
+    std::int32_t* runTable(int script) {
+        auto& table = runs_[static_cast<size_t>(script)];
+        if (!table) {
+            table = std::make_unique<std::int32_t[]>(0x10000);
+            std::fill_n(table.get(), 0x10000, kUnmeasured);
         }
-        const QChar ch(u);
-        return (*page)[u & 0xFF] =
-                   plain(ch)
-                       ? static_cast<std::int32_t>(std::lround(charMetrics_->horizontalAdvance(ch) * 64))
-                       : kNotPlain;
+        return table.get();
     }
 
-    QFont font_;
-    std::unique_ptr<QFontMetrics> metrics_;
-    std::unique_ptr<QFontMetricsF> charMetrics_;
-    bool summed_ = false;
-    std::array<std::unique_ptr<Page>, 256> pages_;
+    std::int32_t measureInRun(int script, char16_t u) {
+        const Glyph& g = glyph(u);
+        return runs_[static_cast<size_t>(script)][u] = g.script < 0 || (!g.weak && g.script != script)
+                                                           ? kOther
+                                                       : g.weak && script != 0 ? weakAdvance(script, u)
+                                                                               : g.advance;
+    }
+
+    const Glyph& glyph(char16_t u) {
+        auto& page = glyphs_[u >> 8];
+        if (!page)
+            page = std::make_unique<std::array<Glyph, 256>>();
+        Glyph& g = (*page)[u & 0xFF];
+        if (g.advance != kUnmeasured)
+            return g;
+        const QChar ch = drawn(u);
+        switch (ch.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            g.script = -1;
+            break;
+        default:
+            g.script = ch == QChar::ObjectReplacementCharacter
+                           ? -1
+                           : static_cast<std::int8_t>(simpleScript(ch.script()));
+        }
+        g.weak = ch.script() == QChar::Script_Common;
+        g.advance = g.script < 0
+                        ? 0
+                        : static_cast<std::int32_t>(std::lround(plainMetrics_->horizontalAdvance(ch) * 64));
+        return g;
+    }
+
+    // The advance of a common character drawn in the font of another script: what it
+    // adds to a character of that script.
+    std::int32_t weakAdvance(int script, char16_t u) {
+        const QString probe(QChar{probes_[static_cast<size_t>(script)]});
+        return static_cast<std::int32_t>(std::lround(
+            (plainMetrics_->horizontalAdvance(probe + drawn(u)) - plainMetrics_->horizontalAdvance(probe)) *
+            64));
+    }
+
+    // A control character is drawn as a blank.
+    static QChar drawn(char16_t u) {
+        return QChar(u).category() == QChar::Other_Control ? QChar(u' ') : QChar(u);
+    }
+
+    QFont shaped_, plain_;
+    QFontMetrics shapedMetrics_;
+    std::unique_ptr<QFontMetricsF> plainMetrics_;
+    std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> glyphs_; // by page of 256
+    // Per script met, the advances of characters in a run of it.
+    std::array<std::unique_ptr<std::int32_t[]>, kSimpleScripts> runs_;
+    std::array<char16_t, kSimpleScripts> probes_{}; // a character of each script met
     std::array<std::int32_t, 128> basic_{};
 };
 
@@ -265,12 +355,7 @@ LineChart::LineChart(QWidget* parent) : QWidget(parent) {
     axisY_ = new QValueAxis();
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
-    // Without kerning and optional shaping a label of plain characters is as wide as its
-    // characters' advances, which LabelWidths sums instead of laying out every label.
-    QFont labelsFont = axisX_->labelsFont();
-    labelsFont.setKerning(false);
-    labelsFont.setStyleStrategy(QFont::PreferNoShaping);
-    axisX_->setLabelsFont(labelsFont);
+    labelWidths_ = std::make_unique<LabelWidths>(axisX_->labelsFont());
     view_ = new QChartView(chart_, this);
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setGeometry(rect());
@@ -623,16 +708,14 @@ void LineChart::sync() {
     }
     axisY_->setRange(lo, hi);
 
-    if (!labelWidths_)
-        labelWidths_ = std::make_unique<LabelWidths>();
-    labelWidths_->use(axisX_->labelsFont());
-    int widest = 0;
-    for (const QString& l : std::as_const(labels_))
-        widest = std::max(widest, labelWidths_->of(l));
     // Labels are shown whole and spaced by the widest. One wider than half the chart
     // cannot be shown whole beside a plot: the labels then get the room of one that
     // can, and the axis shortens those longer.
-    const int room = std::min(widest, std::max(0, width() / 2));
+    const int most = std::max(0, width() / 2);
+    const auto [widest, font] = labelWidths_->widest(labels_, most);
+    if (axisX_->labelsFont() != font)
+        axisX_->setLabelsFont(font);
+    const int room = std::min(widest, most);
     axisX_->setTruncateLabels(widest > room);
     const QRectF plot = placePlot(room);
 

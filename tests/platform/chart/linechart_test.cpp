@@ -374,7 +374,8 @@ TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
         {"combining marks", QString(QStringLiteral("e\u0301a\u0308")).repeated(6), 7001},
         {"beyond the basic plane",
          QString::fromUcs4(U"\U0001D400\U0001D401\U0001D402 \U0001F600 abc").repeated(2), 7001},
-        {"another script", QStringLiteral("Привет Ωmega мир"), 7001},
+        {"other scripts", QStringLiteral("Привет Ωmega мир"), 7001},
+        {"scripts among common characters", QStringLiteral("«12» Ωμέγα, 3.5 ж; 漢字 42"), 7001},
         {"shaped script", QStringLiteral("مرحبا بالعالم يا صديقي"), 7001},
         {"wide characters", QStringLiteral("漢字かなカナ漢字").repeated(3), 7001},
         {"controls", QStringLiteral("tab\there\nnext\rline\x9cend"), 7001},
@@ -402,10 +403,12 @@ TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
     }
 }
 
-// The axis shows each label's own characters, also those that read as markup.
+// The axis shows each label's own characters, also those that read as markup, and
+// draws a script that is shaped shaped.
 TEST_F(LineChartTest, LabelsShowTheirOwnCharacters) {
-    const QStringList labels = {"<b>bold</b>", "1 < 2", "x &amp; y", "a&b"};
-    gra.resize(600, 300);
+    const QString joined = QStringLiteral("مرحبا");
+    const QStringList labels = {"<b>bold</b>", "1 < 2", "x &amp; y", "a&b", joined};
+    gra.resize(1000, 300);
     gra.show();
     gra.setRowCount(static_cast<int>(labels.size()));
     for (int r = 1; r <= labels.size(); ++r) {
@@ -414,8 +417,14 @@ TEST_F(LineChartTest, LabelsShowTheirOwnCharacters) {
     }
     drawn();
     QStringList texts;
-    for (const ShownLabel& l : shownLabels())
+    for (const ShownLabel& l : shownLabels()) {
         texts.append(l.text);
+        if (l.text == joined) {
+            QFont apart = xAxis()->labelsFont();
+            apart.setStyleStrategy(QFont::PreferNoShaping);
+            EXPECT_LT(l.rect.width(), QFontMetrics(apart).horizontalAdvance(joined));
+        }
+    }
     EXPECT_EQ(texts, labels);
 }
 

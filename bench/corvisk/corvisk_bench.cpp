@@ -1,8 +1,8 @@
 // Corvisk's costs with a window of many points: the calls that size its axis and
 // fill its series at the largest count the platform's memory holds, the calls that
 // label a date axis of that many points as a host makes them (by dispatch identifier,
-// with the embedded Holiday control answering), and the chart's drawing of many rows
-// at a fixed width.
+// with the embedded Holiday control answering), the chart's drawing of many rows at a
+// fixed width, and an axis of long texts at every point.
 //   QT_QPA_PLATFORM=offscreen bin/corvisk_bench
 #include "controls/corvisk/CorviskProxy.h"
 #include "controls/corvisk/corvisk.h"

@@ -1,8 +1,8 @@
 // Corvisk's costs with a window of many points: the calls that size its axis and
 // fill its series at the largest count the platform's memory holds, the calls that
 // label a date axis of that many points as a host makes them (by dispatch identifier,
-// with the embedded Holiday control answering), and the chart's drawing of many rows
-// at a fixed width.
+// with the embedded Holiday control answering), the chart's drawing of many rows at a
+// fixed width, and an axis of long texts at every point.
 //   QT_QPA_PLATFORM=offscreen bin/corvisk_bench
 #include "controls/corvisk/CorviskProxy.h"
 #include "controls/corvisk/corvisk.h"
@@ -195,6 +195,50 @@ void BM_TenFullSeriesByDispatch(benchmark::State& state) {
 BENCHMARK(BM_TenFullSeriesByDispatch)
     ->ArgName("call")
     ->DenseRange(kSetSeries, kSelectSeries)
+    ->Unit(benchmark::kMillisecond);
+
+// A text of 255 characters at every point of the most points, each its own, as a host
+// hands them over for an axis of texts.
+vb::Variant longTexts(char tag) {
+    const QString words = QStringLiteral(" of a long text on the axis, measured and spaced by the chart;");
+    vb::VariantArray a(vb::vbString, {{0, kMostPoints - 1}});
+    for (int i = 0; i < kMostPoints; ++i) {
+        QString t = QLatin1Char(tag) + QString::number(i);
+        while (t.size() < 255)
+            t += words;
+        t.truncate(255);
+        a.set({i}, vb::Variant(t));
+    }
+    return vb::Variant(std::move(a));
+}
+
+// The x texts of every point renewed, or the window moved by one point, while the axis
+// shows texts of 255 characters; the argument picks the call.
+enum LongTextsCall { kSetTexts, kMoveWindow };
+
+void BM_LongTextsByDispatch(benchmark::State& state) {
+    PlacedChart c;
+    c.cv.bTimeAxle(false);
+    const vb::Variant first = longTexts('a'), other = longTexts('b');
+    c.cv.SetSeries(-1, first);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        switch (state.range(0)) {
+        case kSetTexts:
+            c.cv.SetSeries(-1, flip ? other : first);
+            break;
+        case kMoveWindow:
+            c.cv.lAreaBegin(flip ? 1 : 0);
+            break;
+        }
+    }
+    if (!c.rec.boxes.empty())
+        state.SkipWithError("a message box");
+}
+BENCHMARK(BM_LongTextsByDispatch)
+    ->ArgName("call")
+    ->DenseRange(kSetTexts, kMoveWindow)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -23,8 +24,8 @@ namespace chart {
 
 namespace {
 
-// Points (and labels measured) per pixel column of the plot, beyond which the
-// drawing keeps only what the pixels can show.
+// Points per pixel column of the plot, beyond which the drawing keeps only what the
+// pixels can show.
 constexpr int kPointsPerColumn = 4;
 
 QColor fromRgbLong(int rgb) {
@@ -58,44 +59,292 @@ double numberOfValue(double value) {
     return std::isfinite(d) ? d : 0.0;
 }
 
-// The points of a column as drawn across a plot of the given pixel columns. While
-// there are at most kPointsPerColumn rows to a column every point is drawn; beyond
-// that each column gets the first, the lowest, the highest and the last of its
-// points, in their order: the line spans the same heights in every column and joins
-// the columns as before, and the drawing costs the width of the plot instead of the
-// number of rows.
-QList<QPointF> drawnPoints(const std::vector<double>& v, int columns) {
+// Where the rows of the plot's pixel columns begin, with the number of rows at the
+// end; empty while there are at most kPointsPerColumn rows to a pixel column. The x
+// axis runs from -0.5 to rows - 0.5, so row i is drawn at the x below, which falls in
+// the pixel column that starts at its whole part.
+std::vector<std::int64_t> columnStarts(std::int64_t rows, const QRectF& plot) {
+    const double step = plot.width() / static_cast<double>(rows);
+    const auto columnOf = [&](std::int64_t i) {
+        return std::floor(plot.left() + (static_cast<double>(i) + 0.5) * step);
+    };
+    std::vector<std::int64_t> starts;
+    if (static_cast<double>(rows) <= kPointsPerColumn * std::max(1.0, columnOf(rows - 1) - columnOf(0) + 1))
+        return starts;
+    double column = columnOf(0);
+    starts.push_back(0);
+    for (std::int64_t i = 1; i < rows; ++i)
+        if (const double c = columnOf(i); c != column) {
+            starts.push_back(i);
+            column = c;
+        }
+    starts.push_back(rows);
+    return starts;
+}
+
+// The points of a column as drawn on the plot. While there are at most
+// kPointsPerColumn rows to a pixel column of the plot every point is drawn; beyond
+// that each pixel column gets the first, the lowest, the highest and the last of the
+// points that fall in it, in their order: the line spans the same heights in every
+// column and joins the columns as before, and the drawing costs the width of the plot
+// instead of the number of rows.
+QList<QPointF> drawnPoints(const std::vector<double>& v, const std::vector<std::int64_t>& starts) {
     QList<QPointF> pts;
-    const auto n = static_cast<std::int64_t>(v.size());
-    if (n <= std::int64_t{kPointsPerColumn} * columns) {
-        pts.reserve(static_cast<qsizetype>(n));
-        for (std::int64_t i = 0; i < n; ++i)
-            pts.append(QPointF(static_cast<double>(i), v[static_cast<size_t>(i)]));
+    const auto point = [&](std::int64_t i) {
+        return QPointF(static_cast<double>(i), v[static_cast<size_t>(i)]);
+    };
+    if (starts.empty()) {
+        pts.reserve(static_cast<qsizetype>(v.size()));
+        for (size_t i = 0; i < v.size(); ++i)
+            pts.append(point(static_cast<std::int64_t>(i)));
         return pts;
     }
-    pts.reserve(static_cast<qsizetype>(kPointsPerColumn) * columns);
-    std::int64_t first = 0;
-    for (std::int64_t c = 0; c < columns; ++c) {
-        const std::int64_t last = (c + 1) * n / columns - 1;
-        if (last < first)
-            continue;
+    pts.reserve(static_cast<qsizetype>(kPointsPerColumn * (starts.size() - 1)));
+    for (size_t c = 0; c + 1 < starts.size(); ++c) {
+        const std::int64_t first = starts[c], last = starts[c + 1] - 1;
         std::int64_t low = first, high = first;
-        for (std::int64_t i = first; i <= last; ++i) {
+        for (std::int64_t i = first + 1; i <= last; ++i) {
             if (v[static_cast<size_t>(i)] < v[static_cast<size_t>(low)])
                 low = i;
             if (v[static_cast<size_t>(i)] > v[static_cast<size_t>(high)])
                 high = i;
         }
-        std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), last};
+        const std::int64_t kept[] = {first, std::min(low, high), std::max(low, high), last};
         for (size_t k = 0; k < 4; ++k)
             if (k == 0 || kept[k] != kept[k - 1])
-                pts.append(QPointF(static_cast<double>(kept[k]), v[static_cast<size_t>(kept[k])]));
-        first = last + 1;
+                pts.append(point(kept[k]));
     }
     return pts;
 }
 
+// A label with each control character made a blank, as the axis shows it.
+QString blanked(QString label) {
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (label.at(i).category() == QChar::Other_Control)
+            label[i] = QLatin1Char(' ');
+    return label;
+}
+
+// The axis reads its labels as rich text: escaped, each character of a label shows as
+// itself and measures as it shows.
+QString axisText(const QString& label) {
+    return blanked(label).toHtmlEscaped();
+}
+
+// The font in which the characters of a script are drawn one at a time, without
+// shaping, and still show as they should: 0 for the common characters and Latin, which
+// share one, others for the simple scripts of their own, -1 for the rest.
+int simpleScript(QChar::Script script) {
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+        return 0;
+    case QChar::Script_Greek:
+        return 1;
+    case QChar::Script_Cyrillic:
+        return 2;
+    case QChar::Script_Armenian:
+        return 3;
+    case QChar::Script_Georgian:
+        return 4;
+    case QChar::Script_Hiragana:
+        return 5;
+    case QChar::Script_Katakana:
+        return 6;
+    case QChar::Script_Bopomofo:
+        return 7;
+    case QChar::Script_Han:
+        return 8;
+    default:
+        return -1;
+    }
+}
+constexpr int kSimpleScripts = 9;
+
 } // namespace
+
+// The widths of labels without laying out every label. While every label is of plain
+// characters (letters, digits, signs and blanks of the simple scripts in the basic
+// plane) the axis draws them in a font without kerning or optional shaping, in which a
+// label is as wide as the sum of its characters' advances, each measured once for the
+// font. A label of anything else (combining marks, format characters, characters
+// beyond the basic plane, scripts that are shaped) is drawn in the chart's own font
+// with everything it does, and then every label is measured whole in it.
+class LineChart::LabelWidths {
+public:
+    explicit LabelWidths(const QFont& font) : shaped_(font), plain_(font), shapedMetrics_(font) {
+        plain_.setKerning(false);
+        plain_.setStyleStrategy(QFont::PreferNoShaping);
+        plainMetrics_ = std::make_unique<QFontMetricsF>(plain_);
+        for (char16_t u = 0; u < basic_.size(); ++u)
+            basic_[u] = glyph(u).advance;
+    }
+
+    // The width in pixels of the widest label, or of one wider than the given most
+    // where there is one, and the font to draw the labels in.
+    std::pair<int, QFont> widest(const QStringList& labels, int most) {
+        std::int64_t widest = 0;
+        for (const QString& label : labels) {
+            const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
+            const qsizetype n = label.size();
+            // Most labels are of basic Latin: known as such at once and summed from a
+            // flat table.
+            char16_t any = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                any |= text[i];
+            const std::int64_t sum = any < basic_.size() ? basicSum(text, n) : sumOf(text, n);
+            if (sum < 0)
+                return {wholeWidest(labels, most), shaped_};
+            widest = std::max(widest, sum);
+        }
+        // Rounded as the font rounds a text's advance.
+        return {static_cast<int>(std::min<std::int64_t>((widest + 32) >> 6, std::numeric_limits<int>::max())),
+                plain_};
+    }
+
+private:
+    // Advances are in 64ths of a pixel, the unit the font gives them in.
+    static constexpr std::int32_t kUnmeasured = -1;
+    static constexpr std::int32_t kOther = -2;
+    struct Glyph {
+        std::int32_t advance = kUnmeasured; // in the font of its own script
+        std::int8_t script = -1;            // simpleScript(), -1 for a character not plain
+        bool weak = false;                  // drawn in the font of the run it stands in
+    };
+
+    // Laying out text is slow: where one label is found wider than the most, the others
+    // need not be measured.
+    int wholeWidest(const QStringList& labels, int most) const {
+        int widest = 0;
+        for (const QString& label : labels)
+            if ((widest = std::max(widest, shapedMetrics_.horizontalAdvance(blanked(label)))) > most)
+                break;
+        return widest;
+    }
+
+    // The sum of the advances of characters below basic_.size(), which are all plain
+    // and drawn in one font.
+    std::int64_t basicSum(const char16_t* text, qsizetype n) const {
+        std::int64_t sum = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            sum += basic_[text[i]];
+        return sum;
+    }
+
+    // The sum for any characters, or -1 where one of them is not plain. The text is
+    // drawn in runs of one script, as the text engine splits it: common characters
+    // (blanks, digits, signs) belong to the run they stand in, or to the first run when
+    // they lead, and are drawn in its script's font.
+    std::int64_t sumOf(const char16_t* text, qsizetype n) {
+        int script = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const Glyph& g = glyph(text[i]);
+            if (g.script < 0)
+                return -1;
+            if (!g.weak) {
+                script = g.script;
+                probes_[static_cast<size_t>(script)] = text[i];
+                break;
+            }
+        }
+        const std::int32_t* run = runTable(script);
+        std::int64_t sum = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = text[i];
+            std::int32_t a = run[u];
+            if (a < 0) {
+                if (a == kUnmeasured)
+                    a = measureInRun(script, u);
+                if (a == kOther) {
+                    // Not plain, or a character of another script, which begins a run.
+                    const Glyph& g = glyph(u);
+                    if (g.script < 0)
+                        return -1;
+                    script = g.script;
+                    probes_[static_cast<size_t>(script)] = u;
+                    run = runTable(script);
+                    a = g.advance;
+                }
+            }
+            sum += a;
+        }
+        return sum;
+    }
+
+    // The advances of the characters in a run of a script, by character: kUnmeasured
+    // until met, kOther for those not plain or of another script.
+    std::int32_t* runTable(int script) {
+        auto& table = runs_[static_cast<size_t>(script)];
+        if (!table) {
+            table = std::make_unique<std::int32_t[]>(0x10000);
+            std::fill_n(table.get(), 0x10000, kUnmeasured);
+        }
+        return table.get();
+    }
+
+    std::int32_t measureInRun(int script, char16_t u) {
+        const Glyph& g = glyph(u);
+        return runs_[static_cast<size_t>(script)][u] = g.script < 0 || (!g.weak && g.script != script)
+                                                           ? kOther
+                                                       : g.weak && script != 0 ? weakAdvance(script, u)
+                                                                               : g.advance;
+    }
+
+    const Glyph& glyph(char16_t u) {
+        auto& page = glyphs_[u >> 8];
+        if (!page)
+            page = std::make_unique<std::array<Glyph, 256>>();
+        Glyph& g = (*page)[u & 0xFF];
+        if (g.advance != kUnmeasured)
+            return g;
+        const QChar ch = drawn(u);
+        switch (ch.category()) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            g.script = -1;
+            break;
+        default:
+            g.script = ch == QChar::ObjectReplacementCharacter
+                           ? -1
+                           : static_cast<std::int8_t>(simpleScript(ch.script()));
+        }
+        g.weak = ch.script() == QChar::Script_Common;
+        g.advance = g.script < 0
+                        ? 0
+                        : static_cast<std::int32_t>(std::lround(plainMetrics_->horizontalAdvance(ch) * 64));
+        return g;
+    }
+
+    // The advance of a common character drawn in the font of another script: what it
+    // adds to a character of that script.
+    std::int32_t weakAdvance(int script, char16_t u) {
+        const QString probe(QChar{probes_[static_cast<size_t>(script)]});
+        return static_cast<std::int32_t>(std::lround(
+            (plainMetrics_->horizontalAdvance(probe + drawn(u)) - plainMetrics_->horizontalAdvance(probe)) *
+            64));
+    }
+
+    // A control character is drawn as a blank.
+    static QChar drawn(char16_t u) {
+        return QChar(u).category() == QChar::Other_Control ? QChar(u' ') : QChar(u);
+    }
+
+    QFont shaped_, plain_;
+    QFontMetrics shapedMetrics_;
+    std::unique_ptr<QFontMetricsF> plainMetrics_;
+    std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> glyphs_; // by page of 256
+    // Per script met, the advances of characters in a run of it.
+    std::array<std::unique_ptr<std::int32_t[]>, kSimpleScripts> runs_;
+    std::array<char16_t, kSimpleScripts> probes_{}; // a character of each script met
+    std::array<std::int32_t, 128> basic_{};
+};
 
 LineChart::LineChart(QWidget* parent) : QWidget(parent) {
     chart_ = new QChart();
@@ -106,6 +355,7 @@ LineChart::LineChart(QWidget* parent) : QWidget(parent) {
     axisY_ = new QValueAxis();
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
+    labelWidths_ = std::make_unique<LabelWidths>(axisX_->labelsFont());
     view_ = new QChartView(chart_, this);
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setGeometry(rect());
@@ -401,8 +651,6 @@ void LineChart::sync() {
     dirty_ = false;
     rebuildStatLines();
 
-    // The plot never spans more pixel columns than the widget.
-    const int columnsDrawn = std::max(1, width());
     double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
     for (int c = 1; c <= columns_; ++c) {
         const Series& s = series_[static_cast<size_t>(c - 1)];
@@ -411,13 +659,16 @@ void LineChart::sync() {
         pen.setWidth(1);
         line->setPen(pen);
         line->setVisible(s.shown);
-        const std::vector<double>& v = numbers_[static_cast<size_t>(c - 1)];
-        if (s.shown)
-            for (double y : v) {
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
+        if (s.shown) {
+            // Kept in locals, the bounds of a long column are found a few values at a time.
+            double low = lo, high = hi;
+            for (double y : numbers_[static_cast<size_t>(c - 1)]) {
+                low = y < low ? y : low;
+                high = high < y ? y : high;
             }
-        line->replace(drawnPoints(v, columnsDrawn));
+            lo = low;
+            hi = high;
+        }
     }
 
     for (QLineSeries* s : statSeries_) {
@@ -457,29 +708,58 @@ void LineChart::sync() {
     }
     axisY_->setRange(lo, hi);
 
-    // One category per labelled point, its label on the point. Where the rows are too
-    // many for the width, only every n-th point is labelled. Category labels must be
-    // unique: repeated texts get zero-width spaces appended.
+    // Labels are shown whole and spaced by the widest. One wider than half the chart
+    // cannot be shown whole beside a plot: the labels then get the room of one that
+    // can, and the axis shortens those longer.
+    const int most = std::max(0, width() / 2);
+    const auto [widest, font] = labelWidths_->widest(labels_, most);
+    if (axisX_->labelsFont() != font)
+        axisX_->setLabelsFont(font);
+    const int room = std::min(widest, most);
+    axisX_->setTruncateLabels(widest > room);
+    const QRectF plot = placePlot(room);
+
+    // A hidden series draws nothing, so it is given no points.
+    const std::vector<std::int64_t> starts = columnStarts(rows_, plot);
+    for (int c = 1; c <= columns_; ++c) {
+        QLineSeries* line = lines_[static_cast<size_t>(c - 1)];
+        if (series_[static_cast<size_t>(c - 1)].shown)
+            line->replace(drawnPoints(numbers_[static_cast<size_t>(c - 1)], starts));
+        else if (line->count() > 0)
+            line->clear();
+    }
+    labelAxis(plot, room);
+}
+
+QRectF LineChart::placePlot(int labelWidth) {
+    // A chart not shown yet has not been given the widget's size by its view.
+    if (chart_->size() != QSizeF(size()))
+        chart_->resize(QSizeF(size()));
+    // The labels go first: they are placed afresh on the plot, and laying out the old
+    // ones would only cost time.
     for (const QString& l : axisX_->categoriesLabels())
         axisX_->remove(l);
-    const QFontMetrics fm(axisX_->labelsFont());
-    int labelWidth = 1;
-    // Where the rows outnumber the pixels many times over, a sample of the labels
-    // spread over the axis stands for them all: no more of them are drawn.
-    const int measureEvery =
-        static_cast<int>(std::max<std::int64_t>(1, rows_ / (std::int64_t{kPointsPerColumn} * columnsDrawn)));
-    for (int r = 0; r < rows_; r += measureEvery)
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(labels_[r]) + 30);
     // The last label sits on the last point, near the right edge: leave room for its
-    // right half so the chart does not shorten it.
-    chart_->setMargins(QMargins(2, 2, 2 + (labelWidth - 30) / 2, 2));
-    const int plotWidth = std::max(
-        1, chart_->plotArea().width() > 0 ? static_cast<int>(chart_->plotArea().width()) : width() - 80);
-    const int every = static_cast<int>(
-        std::clamp<std::int64_t>((std::int64_t{rows_} * labelWidth + plotWidth - 1) / plotWidth, 1, rows_));
+    // right half so the chart does not shorten it. (A first label reaching past the
+    // left axis is not drawn by the chart at all.)
+    chart_->setMargins(QMargins(2, 2, 2 + labelWidth / 2, 2));
+    // The plot's size follows from the margins and the axes only once laid out.
+    chart_->layout()->activate();
+    return chart_->plotArea();
+}
+
+void LineChart::labelAxis(const QRectF& plot, int labelWidth) {
+    // One category per labelled point, its label on the point. Where the rows are too
+    // many for the width, only every n-th point is labelled, n such that labels as wide
+    // as the widest lie a gap apart. Category labels must be unique: repeated texts get
+    // zero-width spaces appended.
+    const std::int64_t spacing = std::int64_t{labelWidth} + 30;
+    const int plotWidth = std::max(1, static_cast<int>(plot.width()));
+    const int every =
+        static_cast<int>(std::clamp<std::int64_t>((rows_ * spacing + plotWidth - 1) / plotWidth, 1, rows_));
     QStringList used;
     for (int r = 1; r <= rows_; r += every) {
-        QString l = labels_[r - 1];
+        QString l = axisText(labels_[r - 1]);
         while (used.contains(l))
             l += QChar(0x200B);
         used.append(l);

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QChart;
@@ -126,6 +127,10 @@ private:
     const Series& series(int s) const;
     void touch();
     void rebuildStatLines();
+    // Sizes the plot so that labels as wide as the given width fit beside it, and
+    // returns its area.
+    QRectF placePlot(int labelWidth);
+    void labelAxis(const QRectF& plot, int labelWidth);
 
     int columns_ = 1;
     int rows_ = 1;
@@ -151,6 +156,8 @@ private:
     QStringList labels_;
     std::vector<Series> series_;
     std::vector<StatLine> statLines_;
+    class LabelWidths;
+    std::unique_ptr<LabelWidths> labelWidths_;
 
     QChartView* view_ = nullptr;
     QChart* chart_ = nullptr;

@@ -11,7 +11,10 @@
 #include "platform/vb/runtime.h"
 #include "platform/win/window.h"
 
+#include <QCategoryAxis>
+#include <QChart>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -386,6 +389,40 @@ TEST_F(CorviskHost, FunctionToSeriesAndSetSeriesByInvoke) {
     EXPECT_EQ(gra().columnValues(2)[0], 1.5);
     EXPECT_EQ(gra().columnValues(2)[1], -1.0);
     EXPECT_THROW(invoke(dispid_SetSeries, com::InvokeKind::Method, {Variant(std::int32_t{1})}), vb::Error);
+}
+
+// X texts a host sets on a window of many points: the one long text among them spaces
+// the labels and leaves its room at the plot's right edge, before and after the window
+// moves.
+TEST_F(CorviskHost, TheLongestXTextSpacesTheLabels) {
+    const int points = 40000;
+    cv.lNumberValues(points);
+    cv.bTimeAxle(false);
+    vb::VariantArray texts(vb::vbString, {{0, points - 1}});
+    for (int i = 0; i < points; ++i)
+        texts.set({i}, Variant(i == 20011 ? QStringLiteral("one text far longer than the rest")
+                                          : QString::number(i)));
+    cv.SetSeries(-1, Variant(texts));
+    for (const int begin : {0, 5}) {
+        SCOPED_TRACE(begin);
+        cv.lAreaBegin(begin);
+        QCoreApplication::processEvents();
+        auto* axis = qobject_cast<QCategoryAxis*>(gra().qchart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        const QFontMetrics fm(axis->labelsFont());
+        const int widest = fm.horizontalAdvance(QStringLiteral("one text far longer than the rest"));
+        EXPECT_EQ(gra().qchart()->margins().right(), 2 + widest / 2);
+        const QStringList categories = axis->categoriesLabels();
+        ASSERT_GE(categories.size(), 2);
+        for (qsizetype k = 1; k < categories.size(); ++k) {
+            const auto at = [&](qsizetype i) {
+                return gra().qchart()->mapToPosition(QPointF(axis->endValue(categories[i]), 0)).x();
+            };
+            EXPECT_GE(at(k) - at(k - 1), widest);
+        }
+        EXPECT_FALSE(axis->labelsTruncated());
+    }
+    EXPECT_TRUE(rec.boxes.empty());
 }
 
 TEST_F(CorviskHost, StatisticsLinesByDispatch) {

@@ -5,30 +5,28 @@
 #include "platform/vb/error.h"
 #include "platform/vb/runtime.h"
 
-#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 
 using namespace chart;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "platform_chart_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
 class LineChartTest : public ::testing::Test {
 protected:
-    bool ready = (app(), true);
     LineChart gra;
 
     void fill(int column, const std::vector<double>& v) {
@@ -43,6 +41,71 @@ protected:
         for (auto* s : gra.qchart()->series())
             r.push_back(static_cast<QLineSeries*>(s));
         return r;
+    }
+    QCategoryAxis* xAxis() const {
+        return qobject_cast<QCategoryAxis*>(gra.qchart()->axes(Qt::Horizontal).value(0));
+    }
+    // A shown chart of the given rows labelled "1", "2", ...
+    void numberedRows(int rows, int width) {
+        gra.resize(width, 300);
+        gra.show();
+        gra.setRowCount(rows);
+        for (int r = 1; r <= rows; ++r) {
+            gra.setRow(r);
+            gra.setRowLabel(QString::number(r));
+        }
+    }
+    // Synchronises, and lets the chart lay out what it was given.
+    void drawn() {
+        gra.sync();
+        QCoreApplication::processEvents();
+    }
+    // The pixel column of the plot a row's point is drawn in.
+    double pixelColumn(int row, QLineSeries* s) const {
+        return std::floor(gra.qchart()->mapToPosition(QPointF(row, 0), s).x());
+    }
+    struct ShownLabel {
+        QString text;
+        QRectF rect;
+    };
+    // The x axis' labels as drawn, from left to right: the visible texts below the plot.
+    std::vector<ShownLabel> shownLabels() const {
+        std::vector<ShownLabel> shown;
+        for (QGraphicsItem* item : gra.view()->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && !text->toPlainText().isEmpty() &&
+                text->sceneBoundingRect().top() >= gra.qchart()->plotArea().bottom())
+                shown.push_back({text->toPlainText(), text->sceneBoundingRect()});
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](const ShownLabel& a, const ShownLabel& b) { return a.rect.left() < b.rect.left(); });
+        return shown;
+    }
+    // Every label drawn is drawn whole, inside the widget and clear of the next, and the
+    // points labelled lie at least the widest label's width apart.
+    void expectLabelsApartAndWhole(int widest) {
+        QCategoryAxis* axis = xAxis();
+        EXPECT_FALSE(axis->labelsTruncated());
+        const QStringList categories = axis->categoriesLabels();
+        for (qsizetype k = 1; k < categories.size(); ++k) {
+            const auto at = [&](qsizetype i) {
+                return gra.qchart()->mapToPosition(QPointF(axis->endValue(categories[i]), 0)).x();
+            };
+            EXPECT_GE(at(k) - at(k - 1), widest) << categories[k].toStdString();
+        }
+        const std::vector<ShownLabel> shown = shownLabels();
+        EXPECT_FALSE(shown.empty());
+        for (size_t k = 0; k < shown.size(); ++k) {
+            SCOPED_TRACE(shown[k].text.toStdString());
+            QString text = shown[k].text;
+            text.remove(QChar(0x200B));
+            EXPECT_TRUE(gra.rowLabels().contains(text));
+            EXPECT_GE(shown[k].rect.left(), 0);
+            EXPECT_LE(shown[k].rect.right(), gra.width());
+            if (k > 0) {
+                EXPECT_LE(shown[k - 1].rect.right(), shown[k].rect.left());
+            }
+        }
     }
 };
 
@@ -256,11 +319,168 @@ TEST_F(LineChartTest, ManyRowsDrawNoMoreThanThePixelsShow) {
     EXPECT_EQ(gra.cellValue(54322, 1), 1e6);
     EXPECT_EQ(gra.columnValues(1), v);
 
-    // Up to four rows to a pixel column every point is drawn.
+    // Up to four rows to a pixel column of the plot every point is drawn.
+    gra.show();
     gra.setRowCount(4 * width);
     gra.sync();
-    EXPECT_EQ(lineSeries()[0]->points().size(), 4 * width);
-    EXPECT_EQ(lineSeries()[0]->points()[123], QPointF(123, 123));
+    QLineSeries* first = lineSeries()[0];
+    const int columns = static_cast<int>(pixelColumn(4 * width - 1, first) - pixelColumn(0, first)) + 1;
+    ASSERT_LT(columns, width);
+    gra.setRowCount(4 * columns);
+    gra.sync();
+    EXPECT_EQ(first->points().size(), 4 * columns);
+    EXPECT_EQ(first->points()[123], QPointF(123, 123));
+}
+
+// The spacing of the labels and the room at the plot's right edge come from the widest
+// of all labels, as if every label were measured however many rows there are.
+TEST_F(LineChartTest, TheWidestOfAllLabelsSpacesThem) {
+    const int rows = 10000;
+    numberedRows(rows, 400);
+    drawn();
+    QCategoryAxis* axis = xAxis();
+    ASSERT_TRUE(axis);
+    const QFontMetrics fm(axis->labelsFont());
+    int widest = 0;
+    for (const QString& l : gra.rowLabels())
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    EXPECT_EQ(gra.qchart()->margins().right(), 2 + widest / 2);
+    const int plotWidth = static_cast<int>(gra.qchart()->plotArea().width());
+    const int every = (rows * (widest + 30) + plotWidth - 1) / plotWidth;
+    QStringList ticks;
+    for (int r = 1; r <= rows; r += every)
+        ticks.append(QString::number(r));
+    EXPECT_EQ(axis->categoriesLabels(), ticks);
+    EXPECT_EQ(axis->endValue(ticks.value(1)), every);
+    expectLabelsApartAndWhole(widest);
+}
+
+// One long label among many short ones, wherever it stands and whatever it holds,
+// spaces the labels; the labels drawn are whole, apart and inside the widget.
+TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
+    const int rows = 10000;
+    const QString kerned = QStringLiteral("AVATAR WAVY To Ye LT Wo");
+    const struct {
+        const char* what;
+        QString label;
+        int row;
+    } cases[] = {
+        {"plain, first", QStringLiteral("an uncommonly long label"), 1},
+        {"plain, amid", QStringLiteral("an uncommonly long label"), 5003},
+        {"plain, last", QStringLiteral("an uncommonly long label"), rows},
+        {"kerning pairs", kerned, 7001},
+        {"ligatures", QStringLiteral("office affluent fjord ffl"), 7001},
+        {"accented", QStringLiteral("Ångström café naïve Œuvre"), 7001},
+        {"combining marks", QString(QStringLiteral("e\u0301a\u0308")).repeated(6), 7001},
+        {"beyond the basic plane",
+         QString::fromUcs4(U"\U0001D400\U0001D401\U0001D402 \U0001F600 abc").repeated(2), 7001},
+        {"other scripts", QStringLiteral("Привет Ωmega мир"), 7001},
+        {"scripts among common characters", QStringLiteral("«12» Ωμέγα, 3.5 ж; 漢字 42"), 7001},
+        {"shaped script", QStringLiteral("مرحبا بالعالم يا صديقي"), 7001},
+        {"wide characters", QStringLiteral("漢字かなカナ漢字").repeated(3), 7001},
+        {"controls", QStringLiteral("tab\there\nnext\rline\x9cend"), 7001},
+        {"markup", QStringLiteral("<b>bold</b> &amp; <i>x</i>"), 7001},
+    };
+    numberedRows(rows, 400);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int r = 1; r <= rows; ++r) {
+            gra.setRow(r);
+            gra.setRowLabel(r == c.row ? c.label : QString::number(r));
+        }
+        drawn();
+        // Each control character shows as a blank.
+        QString shown = c.label;
+        for (QChar& ch : shown)
+            if (ch.category() == QChar::Other_Control)
+                ch = QLatin1Char(' ');
+        const QFontMetrics fm(xAxis()->labelsFont());
+        const int widest =
+            std::max(fm.horizontalAdvance(shown), fm.horizontalAdvance(QStringLiteral("10000")));
+        ASSERT_GT(widest, 2 * fm.horizontalAdvance(QStringLiteral("10000"))) << "the label is not long";
+        EXPECT_EQ(gra.qchart()->margins().right(), 2 + widest / 2);
+        expectLabelsApartAndWhole(widest);
+    }
+}
+
+// The axis shows each label's own characters, also those that read as markup, and
+// draws a script that is shaped shaped.
+TEST_F(LineChartTest, LabelsShowTheirOwnCharacters) {
+    const QString joined = QStringLiteral("مرحبا");
+    const QStringList labels = {"<b>bold</b>", "1 < 2", "x &amp; y", "a&b", joined};
+    gra.resize(1000, 300);
+    gra.show();
+    gra.setRowCount(static_cast<int>(labels.size()));
+    for (int r = 1; r <= labels.size(); ++r) {
+        gra.setRow(r);
+        gra.setRowLabel(labels[r - 1]);
+    }
+    drawn();
+    QStringList texts;
+    for (const ShownLabel& l : shownLabels()) {
+        texts.append(l.text);
+        if (l.text == joined) {
+            QFont apart = xAxis()->labelsFont();
+            apart.setStyleStrategy(QFont::PreferNoShaping);
+            EXPECT_LT(l.rect.width(), QFontMetrics(apart).horizontalAdvance(joined));
+        }
+    }
+    EXPECT_EQ(texts, labels);
+}
+
+// Beyond four rows to a pixel column of the plot, each column of the plot is drawn with
+// no more than four of its points, among them its first, last, lowest and highest;
+// the plot is narrower than the widget.
+TEST_F(LineChartTest, PointsAreKeptByThePlotsPixelColumns) {
+    for (const int rows : {1500, 100000}) {
+        SCOPED_TRACE(rows);
+        gra.resize(400, 300);
+        gra.show();
+        gra.setRowCount(rows);
+        std::vector<double> v(static_cast<size_t>(rows));
+        std::uint32_t x = 12345;
+        for (double& y : v) {
+            x = x * 1664525u + 1013904223u;
+            y = static_cast<double>(x >> 8) / (1 << 24);
+        }
+        fill(1, v);
+        v = gra.columnValues(1);
+        gra.sync();
+        QLineSeries* s = lineSeries()[0];
+        ASSERT_LT(pixelColumn(rows - 1, s) - pixelColumn(0, s), gra.width() - 40);
+        struct Column {
+            int first = -1, last = -1;
+            double low = 0, high = 0;
+            std::vector<QPointF> drawn;
+        };
+        std::map<double, Column> columns;
+        for (int i = 0; i < rows; ++i) {
+            Column& c = columns[pixelColumn(i, s)];
+            const double y = v[static_cast<size_t>(i)];
+            if (c.first < 0) {
+                c.first = i;
+                c.low = c.high = y;
+            }
+            c.last = i;
+            c.low = std::min(c.low, y);
+            c.high = std::max(c.high, y);
+        }
+        for (const QPointF& p : s->points()) {
+            const int i = static_cast<int>(p.x());
+            ASSERT_EQ(p, QPointF(i, v[static_cast<size_t>(i)]));
+            columns[pixelColumn(i, s)].drawn.push_back(p);
+        }
+        EXPECT_GT(columns.size() * 4, static_cast<size_t>(rows) / 100) << "a plot of few columns";
+        for (const auto& [column, c] : columns) {
+            SCOPED_TRACE(column);
+            EXPECT_LE(c.drawn.size(), 4u);
+            const auto has = [&](auto pred) { return std::any_of(c.drawn.begin(), c.drawn.end(), pred); };
+            EXPECT_TRUE(has([&](const QPointF& p) { return p.x() == c.first; }));
+            EXPECT_TRUE(has([&](const QPointF& p) { return p.x() == c.last; }));
+            EXPECT_TRUE(has([&](const QPointF& p) { return p.y() == c.low; }));
+            EXPECT_TRUE(has([&](const QPointF& p) { return p.y() == c.high; }));
+        }
+    }
 }
 
 } // namespace

@@ -212,14 +212,27 @@ vb::Variant longTexts(char tag) {
     return vb::Variant(std::move(a));
 }
 
+// A short text at every point of the most points, each its own, in a script whose
+// letters are joined: every one must be laid out whole to know its width.
+vb::Variant shapedTexts(int tag) {
+    vb::VariantArray a(vb::vbString, {{0, kMostPoints - 1}});
+    for (int i = 0; i < kMostPoints; ++i)
+        a.set({i}, vb::Variant(QStringLiteral("\u0642\u064A\u0645\u0629 %1").arg(i + tag)));
+    return vb::Variant(std::move(a));
+}
+
 // The x texts of every point renewed, or the window moved by one point, while the axis
-// shows texts of 255 characters; the argument picks the call.
+// shows texts of 255 characters, or short texts that are shaped; the arguments pick the
+// call and the texts.
 enum LongTextsCall { kSetTexts, kMoveWindow };
+enum AxisTexts { kLongTexts, kShapedTexts };
 
 void BM_LongTextsByDispatch(benchmark::State& state) {
     PlacedChart c;
     c.cv.bTimeAxle(false);
-    const vb::Variant first = longTexts('a'), other = longTexts('b');
+    const bool shaped = state.range(1) == kShapedTexts;
+    const vb::Variant first = shaped ? shapedTexts(0) : longTexts('a'),
+                      other = shaped ? shapedTexts(1) : longTexts('b');
     c.cv.SetSeries(-1, first);
     bool flip = false;
     for (auto _ : state) {
@@ -237,8 +250,8 @@ void BM_LongTextsByDispatch(benchmark::State& state) {
         state.SkipWithError("a message box");
 }
 BENCHMARK(BM_LongTextsByDispatch)
-    ->ArgName("call")
-    ->DenseRange(kSetTexts, kMoveWindow)
+    ->ArgNames({"call", "texts"})
+    ->ArgsProduct({{kSetTexts, kMoveWindow}, {kLongTexts, kShapedTexts}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

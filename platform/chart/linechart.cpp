@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace chart {
 
@@ -172,7 +174,8 @@ constexpr int kSimpleScripts = 9;
 // with everything it does, and then every label is measured whole in it.
 class LineChart::LabelWidths {
 public:
-    explicit LabelWidths(const QFont& font) : shaped_(font), plain_(font), shapedMetrics_(font) {
+    explicit LabelWidths(const QFont& font)
+        : shaped_(font), plain_(font), shapedMetrics_(font), shapedMetricsF_(font) {
         plain_.setKerning(false);
         plain_.setStyleStrategy(QFont::PreferNoShaping);
         plainMetrics_ = std::make_unique<QFontMetricsF>(plain_);
@@ -212,14 +215,83 @@ private:
         bool weak = false;                  // drawn in the font of the run it stands in
     };
 
-    // Laying out text is slow: where one label is found wider than the most, the others
-    // need not be measured.
-    int wholeWidest(const QStringList& labels, int most) const {
+    // Laying out a text costs microseconds, too much for every label of a long axis.
+    // Each label is first estimated from its characters' advances in the chart's font,
+    // and the labels are laid out from the largest estimate down, until none left can
+    // be wider than the widest found: a laid-out label is taken to be at most a
+    // quarter and a few pixels wider than its estimate (kerning, joined letters; marks
+    // are estimated as wide as the circle drawn for one standing alone). Where
+    // kLaidOutMost labels leave that open, the widest is that bound of the next one,
+    // which only spaces the labels further apart. Where one label is found wider than
+    // the most, the others need not be measured.
+    int wholeWidest(const QStringList& labels, int most) {
+        std::vector<std::pair<std::int64_t, qsizetype>> byEstimate;
+        byEstimate.reserve(static_cast<size_t>(labels.size()));
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            byEstimate.emplace_back(estimate(labels[i]), i);
+        const size_t laidOutMost = std::min(byEstimate.size(), kLaidOutMost);
+        const auto larger = [](const auto& a, const auto& b) { return a.first > b.first; };
+        const auto firstLeft = byEstimate.begin() + static_cast<std::ptrdiff_t>(laidOutMost);
+        // The next one's estimate is the largest left beside the first laidOutMost.
+        std::nth_element(byEstimate.begin(), firstLeft, byEstimate.end(), larger);
+        std::sort(byEstimate.begin(), firstLeft, larger);
         int widest = 0;
-        for (const QString& label : labels)
-            if ((widest = std::max(widest, shapedMetrics_.horizontalAdvance(blanked(label)))) > most)
+        for (size_t k = 0; k < byEstimate.size(); ++k) {
+            const std::int64_t bound = (byEstimate[k].first * 5 / 4 + 63) / 64 + kLaidOutSlack;
+            if (widest >= bound)
                 break;
+            if (k == laidOutMost)
+                return static_cast<int>(std::min<std::int64_t>(bound, std::numeric_limits<int>::max()));
+            widest =
+                std::max(widest, shapedMetrics_.horizontalAdvance(blanked(labels[byEstimate[k].second])));
+            if (widest > most)
+                break;
+        }
         return widest;
+    }
+
+    // A label's advances in the chart's own font, each character measured once, in
+    // 64ths of a pixel.
+    std::int64_t estimate(const QString& label) {
+        if (!shapedBasic_) {
+            shapedBasic_ = std::make_unique<std::int32_t[]>(0x10000);
+            std::fill_n(shapedBasic_.get(), 0x10000, kUnmeasured);
+        }
+        const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
+        const qsizetype n = label.size();
+        std::int64_t sum = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = text[i];
+            if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
+                const char32_t c = QChar::surrogateToUcs4(u, text[i + 1]);
+                auto it = shapedBeyond_.find(c);
+                if (it == shapedBeyond_.end())
+                    it = shapedBeyond_.emplace(c, shapedAdvance(c)).first;
+                sum += it->second;
+                ++i;
+                continue;
+            }
+            std::int32_t& a = shapedBasic_[u];
+            if (a == kUnmeasured)
+                a = shapedAdvance(drawn(u).unicode());
+            sum += a;
+        }
+        return sum;
+    }
+
+    std::int32_t shapedAdvance(char32_t c) const {
+        const QString text = QString::fromUcs4(&c, 1);
+        double advance = shapedMetricsF_.horizontalAdvance(text);
+        switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            advance = std::max(advance, shapedMetricsF_.horizontalAdvance(QChar(0x25CC)));
+            break;
+        default:
+            break;
+        }
+        return static_cast<std::int32_t>(std::lround(std::max(0.0, advance) * 64));
     }
 
     // The sum of the advances of characters below basic_.size(), which are all plain
@@ -336,8 +408,18 @@ private:
         return QChar(u).category() == QChar::Other_Control ? QChar(u' ') : QChar(u);
     }
 
+    // Labels laid out whole at the most, and the pixels beyond a quarter of its estimate
+    // a label is taken to reach at the most.
+    static constexpr size_t kLaidOutMost = 1024;
+    static constexpr std::int64_t kLaidOutSlack = 4;
+
     QFont shaped_, plain_;
     QFontMetrics shapedMetrics_;
+    QFontMetricsF shapedMetricsF_;
+    // The characters' advances in the chart's own font: of the basic plane by
+    // character, of the others as met.
+    std::unique_ptr<std::int32_t[]> shapedBasic_;
+    std::unordered_map<char32_t, std::int32_t> shapedBeyond_;
     std::unique_ptr<QFontMetricsF> plainMetrics_;
     std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> glyphs_; // by page of 256
     // Per script met, the advances of characters in a run of it.

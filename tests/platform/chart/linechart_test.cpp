@@ -403,6 +403,36 @@ TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
     }
 }
 
+// An axis of many labels that are all shaped: not every one is laid out, yet the
+// labels are spaced by no less than the widest of them, and exactly by one long label
+// that stands out, wherever it stands.
+TEST_F(LineChartTest, ManyShapedLabelsAreSpacedByNoLessThanTheWidest) {
+    const int rows = 10000;
+    const QString word = QStringLiteral("\u0642\u064A\u0645\u0629 ");
+    const QString long_ =
+        QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
+                       "\u064A\u0627 \u0635\u062F\u064A\u0642\u064A");
+    numberedRows(rows, 400);
+    for (const int longRow : {0, 1, 6007, rows}) {
+        SCOPED_TRACE(longRow);
+        for (int r = 1; r <= rows; ++r) {
+            gra.setRow(r);
+            gra.setRowLabel(r == longRow ? long_ : word + QString::number(r));
+        }
+        drawn();
+        const QFontMetrics fm(xAxis()->labelsFont());
+        int widest = 0;
+        for (const QString& l : gra.rowLabels())
+            widest = std::max(widest, fm.horizontalAdvance(l));
+        if (longRow != 0) {
+            EXPECT_EQ(gra.qchart()->margins().right(), 2 + widest / 2);
+        } else {
+            EXPECT_GE(gra.qchart()->margins().right(), 2 + widest / 2);
+        }
+        expectLabelsApartAndWhole(widest);
+    }
+}
+
 // The axis shows each label's own characters, also those that read as markup, and
 // draws a script that is shaped shaped.
 TEST_F(LineChartTest, LabelsShowTheirOwnCharacters) {

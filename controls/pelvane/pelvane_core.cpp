@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace pelvane {
@@ -255,6 +256,7 @@ void PelvaneCore::release() {
     ddsForeground_.reset();
     ddsBackground_.reset();
     ddsPrimary_.reset();
+    dead_.reset();
     dd_.reset();
     dx_.reset();
     for (Long k = 3; k <= lLastPictureKey_ && k < static_cast<Long>(ddsPicture_.size()); ++k) {
@@ -834,36 +836,21 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
     const Long restWidth = inner.width() - D.width(), restHeight = inner.height() - D.height();
     const Rect V{0, 0, D.width(), D.height()};
     const Long keyed = ddraw::DDBLT_WAIT | ddraw::DDBLT_KEYSRC;
-    if (lParam == 1) {
-        ddsPrimary_->Blt(D, ddsBackground_.get(), S, ddraw::DDBLT_WAIT);
-    } else if (lParam == 2) {
-        if (ddsForeground_) {
-            if (g.modus == 2 && viewDesc_.width > 0) {
-                ddraw::Surface* view = viewSurface();
-                view->SetFillColor(g.initColour);
-                view->SetForeColor(g.initColour);
-                view->DrawBox(0, 0, V.right, V.bottom);
-                view->Blt(V, ddsForeground_.get(), S, keyed);
-                ddsPrimary_->BltFast(D.left, D.top, view, V, ddraw::DDBLTFAST_WAIT);
-            } else {
-                ddsPrimary_->Blt(D, ddsForeground_.get(), S, keyed);
-            }
-        }
-    } else if (lParam == 0) {
-        if (ddsForeground_ && ddsComposite_) {
-            // Background, then the foreground over it with its key: the composite
-            // holds exactly that, brought up to date where the layers changed, so
-            // the view is one blit from it.
-            compose(S);
-            ddsPrimary_->Blt(D, ddsComposite_.get(), S, ddraw::DDBLT_WAIT);
-        } else {
-            // Without a foreground the map is its background.
-            ddsPrimary_->Blt(D, ddsBackground_.get(), S, ddraw::DDBLT_WAIT);
-        }
-    }
+    // What the view does not show of the map is filled with the rest colour, the raster
+    // drawn over it: where that lies is known before anything is drawn.
+    std::optional<DeadArea> fill;
+    ddraw::Box bounds{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(),
+                      std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
     if (!g.fit) {
-        ddsPrimary_->SetFillColor(g.restColour);
-        ddsPrimary_->SetForeColor(g.restColour);
+        fill.emplace();
+        const QPoint o = ddsPrimary_->origin();
+        const auto add = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+            fill->boxes.push_back({l - o.x(), t - o.y(), r - o.x(), b - o.y()});
+            bounds = ddraw::Box{std::min({bounds.left, l - o.x(), r - o.x()}),
+                                std::min({bounds.top, t - o.y(), b - o.y()}),
+                                std::max({bounds.right, l - o.x(), r - o.x()}),
+                                std::max({bounds.bottom, t - o.y(), b - o.y()})};
+        };
         // A map smaller than its view may stand off the view's top left corner (the
         // view scrolls as far as 25 pixels short of the map's far edge): where S lies
         // beside the map the blits draw nothing. That part is dead area too, or the
@@ -885,18 +872,75 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
         const auto [y0, y1] = reach(from.top, from.height(), to.height(), g.map.bottom);
         const auto box = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
             if (l < r && t < b)
-                ddsPrimary_->DrawBox(static_cast<Long>(l), static_cast<Long>(t), static_cast<Long>(r),
-                                     static_cast<Long>(b));
+                add(l, t, r, b);
         };
         box(to.left, to.top, to.right, to.top + y0);
         box(to.left, to.top + y1, to.right, to.bottom);
         box(to.left, to.top + y0, to.left + x0, to.top + y1);
         box(to.left + x1, to.top + y0, to.right, to.top + y1);
         if (restWidth > 0)
-            ddsPrimary_->DrawBox(inner.right - restWidth, inner.top, inner.right, inner.bottom);
+            add(inner.right - restWidth, inner.top, inner.right, inner.bottom);
         if (restHeight > 0)
-            ddsPrimary_->DrawBox(inner.left, inner.bottom - restHeight, inner.right - restWidth,
-                                 inner.bottom);
+            add(inner.left, inner.bottom - restHeight, inner.right - restWidth, inner.bottom);
+        fill->colour = g.restColour;
+        fill->fillStyle = ddsPrimary_->GetFillStyle();
+        fill->drawWidth = ddsPrimary_->GetDrawWidth();
+        if (g.raster && !fill->boxes.empty()) {
+            const auto at = [&](Rect r) {
+                return Rect{r.left - o.x(), r.top - o.y(), r.right - o.x(), r.bottom - o.y()};
+            };
+            fill->inner = at(inner);
+            fill->D = at(D);
+            fill->rasterX = g.rasterX;
+            fill->rasterY = g.rasterY;
+            fill->rasterLeft = g.rasterLeft;
+            fill->rasterTop = g.rasterTop;
+        }
+        if (fill->boxes.empty())
+            fill.reset();
+    }
+    // The backing is only looked at where the fill would draw on it anyway.
+    const bool shown = fill && dead_ && dead_->area == *fill && dead_->backing == backingState();
+    bool overDeadArea = false;
+    if (lParam == 1) {
+        ddsPrimary_->Blt(D, ddsBackground_.get(), S, ddraw::DDBLT_WAIT);
+    } else if (lParam == 2) {
+        if (ddsForeground_) {
+            if (g.modus == 2 && viewDesc_.width > 0) {
+                ddraw::Surface* view = viewSurface();
+                view->SetFillColor(g.initColour);
+                view->SetForeColor(g.initColour);
+                view->DrawBox(0, 0, V.right, V.bottom);
+                view->Blt(V, ddsForeground_.get(), S, keyed);
+                // The buffer covers all of D, beside the map too.
+                ddsPrimary_->BltFast(D.left, D.top, view, V, ddraw::DDBLTFAST_WAIT);
+                overDeadArea = true;
+            } else {
+                ddsPrimary_->Blt(D, ddsForeground_.get(), S, keyed);
+            }
+        }
+    } else if (lParam == 0) {
+        if (ddsForeground_ && ddsComposite_) {
+            // Background, then the foreground over it with its key: the composite
+            // holds exactly that, brought up to date where the layers changed, so
+            // the view is one blit from it.
+            compose(S);
+            ddsPrimary_->Blt(D, ddsComposite_.get(), S, ddraw::DDBLT_WAIT);
+        } else {
+            // Without a foreground the map is its background.
+            ddsPrimary_->Blt(D, ddsBackground_.get(), S, ddraw::DDBLT_WAIT);
+        }
+    }
+    if (!g.fit) {
+        ddsPrimary_->SetFillColor(g.restColour);
+        ddsPrimary_->SetForeColor(g.restColour);
+        if (fill && (!shown || overDeadArea)) {
+            const QPoint o = ddsPrimary_->origin();
+            for (const auto& b : fill->boxes)
+                ddsPrimary_->DrawBox(static_cast<Long>(b[0] + o.x()), static_cast<Long>(b[1] + o.y()),
+                                     static_cast<Long>(b[2] + o.x()), static_cast<Long>(b[3] + o.y()));
+            ++deadAreaFills_;
+        }
     }
     if (g.raster) {
         ddsPrimary_->SetForeColor(RGB(0, 0, 0));
@@ -912,6 +956,10 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
             }
         }
     }
+    if (fill)
+        dead_ = DeadAreaShown{std::move(*fill), bounds, backingState()};
+    else
+        dead_.reset();
 }
 
 PelvaneCore::Cover PelvaneCore::cover(Long lParam, const ViewGeometry& g) const {
@@ -2227,10 +2275,26 @@ void PelvaneCore::Paint() {
     const Long w = lNavBarPixelWidth_;
     if (w != 0) {
         const Rect r = rcWindow_, in = rcInner_;
-        ddsPrimary_->DrawBox(r.left, r.top, r.right, in.top);
-        ddsPrimary_->DrawBox(r.left, r.top, in.left, r.bottom);
-        ddsPrimary_->DrawBox(r.left, in.bottom, r.right, r.bottom);
-        ddsPrimary_->DrawBox(in.right, r.top, r.right, r.bottom);
+        const std::array<Rect, 4> bars{
+            Rect{r.left, r.top, r.right, in.top}, Rect{r.left, r.top, in.left, r.bottom},
+            Rect{r.left, in.bottom, r.right, r.bottom}, Rect{in.right, r.top, r.right, r.bottom}};
+        // The bars lie outside the view, so the dead area's record stays: unless the
+        // window is narrower than two of them and they reach into it.
+        bool keepsDeadArea = dead_ && dead_->backing == backingState();
+        const QPoint o = ddsPrimary_->origin();
+        for (const Rect& b : bars) {
+            ddsPrimary_->DrawBox(b.left, b.top, b.right, b.bottom);
+            if (keepsDeadArea) {
+                const ddraw::Box& d = dead_->bounds;
+                const std::int64_t l = std::int64_t{std::min(b.left, b.right)} - o.x(),
+                                   rr = std::int64_t{std::max(b.left, b.right)} - o.x(),
+                                   t = std::int64_t{std::min(b.top, b.bottom)} - o.y(),
+                                   bb = std::int64_t{std::max(b.top, b.bottom)} - o.y();
+                keepsDeadArea = rr <= d.left || d.right <= l || bb <= d.top || d.bottom <= t;
+            }
+        }
+        if (keepsDeadArea)
+            dead_->backing = backingState();
     }
     if (bRepaint_ || !bPaintedOnce_) {
         Refresh(lModus_);

@@ -256,6 +256,8 @@ public:
     ddraw::Surface* picture(Long key) const;
     ddraw::Rect pictureRect(Long key) const;
     PelvaneTimer* timer() const { return tmr_; }
+    // How often a refresh has filled what the map does not cover.
+    std::uint64_t deadAreaFills() const { return deadAreaFills_; }
     // Every refresh a change asks for carried out at once, as a yardstick for the
     // deferred ones; and whether one is owed now.
     void setImmediateRefresh(bool on) {
@@ -288,6 +290,30 @@ private:
     ViewGeometry refreshGeometry();
     void setRefreshColours(const ViewGeometry& g);
     void refreshPixels(Long lParam, ViewGeometry g);
+    // What a refresh fills with the rest colour and draws over it, in the backing's own
+    // coordinates (a window that moves keeps its backing).
+    struct DeadArea {
+        // The boxes filled and the pen.
+        std::vector<std::array<std::int64_t, 4>> boxes;
+        Long colour = 0, fillStyle = 0, drawWidth = 0;
+        // The raster drawn over them, all 0 without one.
+        ddraw::Rect inner, D;
+        Long rasterX = 0, rasterY = 0, rasterLeft = 0, rasterTop = 0;
+        bool operator==(const DeadArea&) const = default;
+    };
+    // The dead area the last refresh left, and the backing's state just after: while
+    // both hold, a refresh that would fill the same finds its pixels there already and
+    // leaves them. The state is the image's cache key, which every write to it changes,
+    // whoever makes it (a blank, a resize, a host drawing on the face); the control's
+    // own drawing beside the dead area carries the record over.
+    struct DeadAreaShown {
+        DeadArea area;
+        ddraw::Box bounds;
+        qint64 backing = 0;
+    };
+    std::optional<DeadAreaShown> dead_;
+    std::uint64_t deadAreaFills_ = 0;
+    qint64 backingState() { return ddsPrimary_->constImage().cacheKey(); }
     // Refresh at once, whatever is owed drawn first.
     void refreshNow(Long lParam);
     // A refresh a change asks for while bRepaint is on: owed until the view is read,

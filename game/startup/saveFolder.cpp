@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -120,13 +121,6 @@ bool ofRunningSave(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-void removeFolder(const QString& path) {
-    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
-}
-
 // The names of the files a save writes.
 bool savedFileName(const QString& name) {
     static const QRegularExpression planet(QStringLiteral("^Planet \\d\\d\\.qz$"));
@@ -152,48 +146,181 @@ QString guardedFolder(const QString& folder, const QString& saves, const QString
     return {};
 }
 
-// Why the entries of a folder are not those of a saved game, or empty when they are
-// (or there are none).
-QString foreignContent(const QString& folder) {
-    if (const int injected = vb::InjectedFileFault(vb::FileCall::ListFolder, folder))
-        return vb::FileSystemErrorText(injected, folder);
+// What a folder holds: the files of a saved game it holds, or why it holds more than
+// those or cannot be listed.
+struct Listing {
+    QStringList files;
+    QString foreign; // "holds \"x\", which is no file of a saved game", ...
+    QString error;   // the listing failed: the cause in the runtime's words
+
+    bool onlySavedFiles() const { return foreign.isEmpty() && error.isEmpty(); }
+    // Why the folder is no save's to remove, for a message.
+    QString why() const { return error.isEmpty() ? QStringLiteral("the folder ") + foreign : error; }
+    // Why no save replaces it.
+    QString notReplaced() const {
+        return error.isEmpty() ? why() + QStringLiteral(", and is not replaced") : error;
+    }
+};
+
+Listing listFolder(const QString& folder) {
+    Listing listing;
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::ListFolder, folder)) {
+        listing.error = vb::FileSystemErrorText(injected, folder);
+        return listing;
+    }
     DIR* dir = ::opendir(native(folder).constData());
-    if (!dir)
-        return vb::FileSystemErrorText(errno, folder);
+    if (!dir) {
+        listing.error = vb::FileSystemErrorText(errno, folder);
+        return listing;
+    }
     struct Closer {
         DIR* d;
         ~Closer() { ::closedir(d); }
     } closer{dir};
-    bool any = false;
-    bool main = false;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
         if (!entry) {
             // A listing cut short could hide a file of the player's.
             if (errno != 0)
-                return vb::FileSystemErrorText(errno, folder);
-            break;
+                listing.error = vb::FileSystemErrorText(errno, folder);
+            return listing;
         }
         const QString name = QFile::decodeName(entry->d_name);
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        any = true;
-        if (!savedFileName(name))
-            return QStringLiteral(
-                       "the folder holds \"%1\", which is no file of a saved game, and is not replaced")
-                .arg(name);
+        if (!savedFileName(name)) {
+            listing.foreign = QStringLiteral("holds \"%1\", which is no file of a saved game").arg(name);
+            return listing;
+        }
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return vb::FileSystemErrorText(errno, folder + QLatin1Char('/') + name);
-        if (!S_ISREG(st.st_mode))
-            return QStringLiteral("the folder holds \"%1\", which is no regular file, and is not replaced")
-                .arg(name);
-        main = main || name == QLatin1String("main.qz");
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            listing.error = vb::FileSystemErrorText(errno, folder + QLatin1Char('/') + name);
+            return listing;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            listing.foreign = QStringLiteral("holds \"%1\", which is no regular file").arg(name);
+            return listing;
+        }
+        listing.files << name;
     }
-    if (any && !main)
+}
+
+// Why the entries of a folder are not those of a saved game, or empty when they are
+// (or there are none).
+QString foreignContent(const QString& folder) {
+    const Listing listing = listFolder(folder);
+    if (!listing.onlySavedFiles())
+        return listing.notReplaced();
+    if (!listing.files.isEmpty() && !listing.files.contains(QStringLiteral("main.qz")))
         return QStringLiteral("the folder holds no main.qz and is not replaced by a saved game");
     return {};
+}
+
+// Folders a save had to leave, to be named to the player once a run: those waiting to
+// be named, and those named already while they stand.
+std::vector<KeptFolder> g_kept;
+std::set<QString> g_named;
+
+// A name that comes again (the save numbers its hidden folders from 1) is another
+// folder, to be named again.
+void forgetGone() {
+    std::erase_if(g_named, [](const QString& path) { return !occupied(path); });
+}
+
+void keep(const QString& path, const QString& why) {
+    if (g_named.count(path))
+        return;
+    for (KeptFolder& k : g_kept)
+        if (k.path == path) {
+            k.reason = why;
+            return;
+        }
+    g_kept.push_back({path, why});
+}
+
+// Removes a folder a save wrote or moved aside: the files of a saved game in it, then
+// the folder. Anything else in it was put there by someone else, and a link or a file
+// of that name is no save's work: such a folder is left whole, and so is one the
+// system will not let go. The player is told of it (TakeKeptFolders). Returns whether
+// it is gone.
+bool removeSaveFolder(const QString& path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
+        keep(path, vb::FileSystemErrorText(errno, path));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        keep(path, S_ISLNK(st.st_mode) ? QStringLiteral("the name is a link")
+                                       : QStringLiteral("the name is no folder"));
+        return false;
+    }
+    const Listing listing = listFolder(path);
+    if (!listing.onlySavedFiles()) {
+        keep(path, listing.why());
+        return false;
+    }
+    auto remove = [](const QString& p, bool folder) {
+        if (const int injected = vb::InjectedFileFault(vb::FileCall::Remove, p))
+            return injected;
+        const QByteArray name = native(p);
+        return (folder ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 ? 0 : errno;
+    };
+    for (const QString& file : listing.files) {
+        const QString p = path + QLatin1Char('/') + file;
+        if (const int error = remove(p, false); error != 0 && error != ENOENT) {
+            keep(path, vb::FileSystemErrorText(error, p));
+            return false;
+        }
+    }
+    if (const int error = remove(path, true); error != 0 && error != ENOENT) {
+        // Filled since it was listed: what came is not the save's to remove.
+        const Listing now = listFolder(path);
+        keep(path, now.onlySavedFiles() ? vb::FileSystemErrorText(error, path) : now.why());
+        return false;
+    }
+    return true;
+}
+
+struct Leftover {
+    QString path;
+    QString kind;
+    QDateTime modified;
+};
+
+// The leftovers of stopped saves in folder, by the name of the folder each was for.
+// Those of a save another process is running now are not among them.
+std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
+    std::map<QString, std::vector<Leftover>> byTarget;
+    const QDir dir(folder);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const auto m = leftoverName().match(info.fileName());
+        if (!m.hasMatch() || ofRunningSave(m.captured(3).toLongLong()))
+            continue;
+        byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
+    }
+    return byTarget;
+}
+
+// A stop between moving the old game aside and putting the new one in place leaves
+// nothing under the name: the newest complete set takes it, else the old game comes
+// back.
+void restoreTarget(const QString& target, const std::vector<Leftover>& leftovers) {
+    if (occupied(target))
+        return;
+    const Leftover* best = nullptr;
+    for (const char* kind : {"complete", "replaced"}) {
+        for (const Leftover& l : leftovers)
+            if (l.kind == QLatin1String(kind) && (!best || l.modified > best->modified))
+                best = &l;
+        if (best)
+            break;
+    }
+    if (best && std::rename(native(best->path).constData(), native(target).constData()) == 0)
+        flushToDisk(QFileInfo(target).path());
 }
 
 } // namespace
@@ -201,6 +328,11 @@ QString foreignContent(const QString& folder) {
 QString ReplaceRefusal(const QString& target) {
     // By name first, so that a way round ("Saves\x\..") is caught as well as a link.
     const QString folder = QDir::cleanPath(target);
+    // A saved game under such a name would be taken for the work of a stopped save:
+    // refused by a load, removed or renamed by the next save beside it.
+    if (IsSaveLeftover(folder))
+        return QStringLiteral(
+            "the name has the form of a save's hidden work folder and is not given to a saved game");
     const QString saves = QDir::cleanPath(SavesFolder());
     const QString program = QDir::cleanPath(vb::NativePath(vb::ProgramFolder()));
     if (const QString guarded = guardedFolder(folder, saves, program); !guarded.isEmpty())
@@ -255,40 +387,30 @@ bool IsSaveLeftover(const QString& folder) {
 }
 
 void CleanSaveLeftovers(const QString& folder) {
-    struct Leftover {
-        QString path;
-        QString kind;
-        QDateTime modified;
-    };
-    std::map<QString, std::vector<Leftover>> byTarget;
     const QDir dir(folder);
-    for (const QFileInfo& info :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const auto m = leftoverName().match(info.fileName());
-        if (!m.hasMatch() || ofRunningSave(m.captured(3).toLongLong()))
-            continue;
-        byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
-    }
-    for (auto& [name, leftovers] : byTarget) {
-        const QString target = dir.filePath(name);
-        if (!occupied(target)) {
-            // A stop between moving the old game aside and putting the new one in
-            // place: the newest complete set wins, else the old game comes back.
-            const Leftover* best = nullptr;
-            for (const char* kind : {"complete", "replaced"}) {
-                for (const Leftover& l : leftovers)
-                    if (l.kind == QLatin1String(kind) && (!best || l.modified > best->modified))
-                        best = &l;
-                if (best)
-                    break;
-            }
-            if (best && std::rename(native(best->path).constData(), native(target).constData()) == 0)
-                flushToDisk(folder);
-        }
+    for (const auto& [name, leftovers] : leftoversIn(folder)) {
+        restoreTarget(dir.filePath(name), leftovers);
         for (const Leftover& l : leftovers)
-            if (occupied(l.path))
-                removeFolder(l.path);
+            removeSaveFolder(l.path);
     }
+    forgetGone();
+}
+
+void RestoreStoppedSave(const QString& target) {
+    if (occupied(target))
+        return;
+    const QFileInfo t(target);
+    const auto byTarget = leftoversIn(t.path());
+    if (const auto it = byTarget.find(t.fileName()); it != byTarget.end())
+        restoreTarget(target, it->second);
+}
+
+std::vector<KeptFolder> TakeKeptFolders() {
+    std::vector<KeptFolder> kept;
+    kept.swap(g_kept);
+    for (const KeptFolder& k : kept)
+        g_named.insert(k.path);
+    return kept;
 }
 
 QString BeginSaveFolder(const QString& target) {
@@ -314,11 +436,22 @@ void CommitSaveFolder(const QString& written, const QString& target) {
     if (!occupied(target)) {
         renameOrRaise(written, target, target);
         SaveStep(QStringLiteral("placed"));
-    } else if (const int error = exchange(written, target); error == 0) {
+        // The new game is in place: a folder that cannot be flushed changes nothing of that.
+        flushToDisk(parent);
+        return;
+    }
+    // Where the old game stands once the new one has the name, and how the two change
+    // places again; putting back names where the new set went.
+    QString old;
+    std::function<bool(QString & newSet)> putBack;
+    if (const int error = exchange(written, target); error == 0) {
         // The old game now stands under the written folder's name.
         SaveStep(QStringLiteral("exchanged"));
-        flushToDisk(parent);
-        removeFolder(written);
+        old = written;
+        putBack = [=](QString& newSet) {
+            newSet = written;
+            return exchange(written, target) == 0;
+        };
     } else if (!cannotExchange(error)) {
         vb::RaiseFileSystemError(error, target);
     } else {
@@ -329,26 +462,48 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         try {
             renameOrRaise(target, aside, target);
         } catch (...) {
-            removeFolder(complete);
+            removeSaveFolder(complete);
             throw;
         }
         SaveStep(QStringLiteral("moved aside"));
         if (const int failed = renamePath(complete, target)) {
             std::rename(native(aside).constData(), native(target).constData());
-            removeFolder(complete);
+            removeSaveFolder(complete);
             vb::RaiseFileSystemError(failed, target);
         }
         SaveStep(QStringLiteral("placed"));
-        flushToDisk(parent);
-        removeFolder(aside);
+        old = aside;
+        putBack = [=](QString& newSet) {
+            // Under a name no clean-up puts in place, so that a stop between the two
+            // moves brings the old game back.
+            newSet = hiddenSibling(target, QStringLiteral("saving"));
+            if (renamePath(target, newSet) != 0)
+                return false;
+            if (renamePath(aside, target) == 0)
+                return true;
+            std::rename(native(newSet).constData(), native(target).constData());
+            return false;
+        };
+    }
+    flushToDisk(parent);
+    // Only the old game's own files go. Anything else came after the last check: the
+    // old folder takes its name back with it, and nothing is replaced.
+    if (const Listing listing = listFolder(old); !listing.onlySavedFiles()) {
+        QString newSet;
+        if (putBack(newSet)) {
+            flushToDisk(parent);
+            removeSaveFolder(newSet);
+            vb::raise(vb::errPathFileAccess, listing.notReplaced(), target);
+        }
+        // The new game keeps the name; the old folder stays whole, named to the player.
+        keep(old, listing.why());
         return;
     }
-    // The new game is in place: a folder that cannot be flushed changes nothing of that.
-    flushToDisk(parent);
+    removeSaveFolder(old);
 }
 
 void AbandonSaveFolder(const QString& written) {
-    removeFolder(written);
+    removeSaveFolder(written);
 }
 
 } // namespace modMain

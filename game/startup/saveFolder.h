@@ -10,8 +10,13 @@
 // The next save beside them finishes or removes them: a missing target is
 // restored from the newest complete set, else from the set moved aside; everything
 // else is removed. A folder of another process that still runs is left alone.
+//
+// A save removes only what a save writes: the files of a saved game, then their folder
+// once it is empty. A folder that holds anything else, or that the system will not let
+// go, is left whole and named to the player (TakeKeptFolders).
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace modMain {
 
@@ -21,7 +26,7 @@ namespace modMain {
 // 01.qz" ..., "Cosmos.qz", "Economy.qz"), all of them regular files; an empty folder;
 // or nothing at all. The folder of all saved games, the program's folder and every
 // folder that holds either are never replaced, by whatever name or link they are
-// reached.
+// reached. Nor is a name of the form of the hidden folders above given to a saved game.
 QString ReplaceRefusal(const QString& target);
 // Makes a folder and the folders on the way to it. Raises the run-time error of the
 // cause, naming the folder that could not be made.
@@ -31,9 +36,11 @@ void MakeFolders(const QString& folder);
 // stopped saves beside it are cleaned first. Raises a run-time error naming the
 // chosen folder when it cannot be made.
 QString BeginSaveFolder(const QString& target);
-// Makes the written set durable and puts it in place of target; the old folder goes.
-// Raises a run-time error naming target when the set cannot be put in place, also
-// when target is no longer one a save may replace (ReplaceRefusal); target then
+// Makes the written set durable and puts it in place of target; the old game's files
+// go, and its folder with them. Raises a run-time error naming target when the set
+// cannot be put in place, also when target is no longer one a save may replace
+// (ReplaceRefusal), and when the old folder, once it has left the name, is found to
+// hold more than a saved game: it then takes the name back. In each case target
 // still holds the old game.
 void CommitSaveFolder(const QString& written, const QString& target);
 // Removes a set that will not be committed.
@@ -42,6 +49,19 @@ void AbandonSaveFolder(const QString& written);
 bool IsSaveLeftover(const QString& folder);
 // Finishes or removes the leftovers of stopped saves in folder.
 void CleanSaveLeftovers(const QString& folder);
+// When nothing stands under target's name, puts there what the next save beside it
+// would: the set a stopped save left for it. The other leftovers stay as they are.
+void RestoreStoppedSave(const QString& target);
+
+// A folder a save left in place because it was not the save's to remove, or could not
+// be removed, and why.
+struct KeptFolder {
+    QString path;
+    QString reason;
+};
+// The folders left so since the last call, each named once a run: a save that
+// cannot remove a folder tells so, and the saves after it do not repeat it.
+std::vector<KeptFolder> TakeKeptFolders();
 
 // For tests: `step` is called with the name of each step of a save as it is reached
 // (a test throws from it to stop the save there, as a kill would); `exchange` false

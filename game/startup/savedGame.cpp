@@ -192,6 +192,23 @@ void checkWrittenSize(const QString& folder, const QString& file) {
                   path);
 }
 
+// A folder a save could not remove would otherwise stay hidden for good.
+void tellKeptFolders(const QString& title) {
+    const std::vector<KeptFolder> kept = TakeKeptFolders();
+    if (kept.empty())
+        return;
+    QString lines;
+    for (const KeptFolder& k : kept)
+        lines += k.path + QStringLiteral(": ") + k.reason + QStringLiteral(".\r\n");
+    ui::MsgBox(
+        kept.size() == 1
+            ? QStringLiteral("The game was saved, but a folder left by saving could not be removed:\r\n") +
+                  lines + QStringLiteral("It is hidden and stays there until it is removed by hand.")
+            : QStringLiteral("The game was saved, but folders left by saving could not be removed:\r\n") +
+                  lines + QStringLiteral("They are hidden and stay there until they are removed by hand."),
+        ui::vbExclamation, title);
+}
+
 } // namespace
 
 QString SavesFolder() {
@@ -280,8 +297,10 @@ bool Save(const QString& sName) {
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     }
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
+        tellKeptFolders(title);
         return true;
+    }
     closeNewFiles(before);
     if (!temp.isEmpty()) {
         AbandonSaveFolder(temp);
@@ -305,6 +324,9 @@ bool Load(const QString& sName) {
         return refuse(sName + QStringLiteral(" names no saved-game folder."));
     if (IsSaveLeftover(path.folder))
         return refuse(path.folder + QStringLiteral(": the folder is left from a save that did not finish."));
+    // A save stopped between moving the old game aside and putting the new one in its
+    // place left nothing under the name: the game it set aside is still the player's.
+    RestoreStoppedSave(path.folder);
     const QString mainPath = path.folder + QLatin1Char('/') + path.mainName;
 
     const std::set<int> before = openFileNumbers();
@@ -423,7 +445,7 @@ bool Load(const QString& sName) {
         if (!inMain)
             failure = errorDetail(e);
         else if (e.number() == vb::errInputPastEndOfFile && vb::IsOpen(f) && vb::LineNumber(f) == 0)
-            failure = mainPath + QStringLiteral(": the file is empty.");
+            failure = mainPath + QStringLiteral(": ") + QLatin1String(kEmptySavedFile);
         else if (e.number() == vb::errInputPastEndOfFile)
             failure = mainLine(QStringLiteral("the file ends early"), true);
         else

@@ -14,7 +14,8 @@ namespace modMain {
 // disk or a kill leaves the older save of the name as it was. An existing folder of
 // that name is replaced only when it holds a saved game and nothing else, or nothing
 // (ReplaceRefusal in saveFolder.h); any other is refused and left as it is. A failure
-// shows a message naming its cause; the result tells whether the game was saved.
+// shows a message naming its cause; the result tells whether the game was saved. A
+// save that succeeds names the hidden folders left that it could not remove.
 bool Save(const QString& sName);
 
 // Reads a whole game written by Save (sName as for Save). Every file is read into new
@@ -23,6 +24,8 @@ bool Save(const QString& sName);
 // game. Otherwise a message names the file and the line and the running game stays as
 // it was. A file that is no regular file or is larger than kLargestSavedFile is
 // refused before it is read, and so is a folder left by a save that did not finish.
+// A name under which a stopped save left nothing gets back the game that save set
+// aside, as the next save beside it would do.
 // After a load, a current colour that is not a hot seat of the loaded game passes
 // the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);
@@ -35,6 +38,10 @@ bool Load(const QString& sName);
 // (a name list hands out at most 255 characters, clsNamesList.h); the main file,
 // "Cosmos.qz" (at most 1000 nebulae) and "Economy.qz" (772 lines) are far smaller.
 constexpr std::int64_t kLargestSavedFile = 4 * 1024 * 1024;
+
+// What every load message says of a file of a saved game that holds nothing, after
+// the file's name.
+inline constexpr char kEmptySavedFile[] = "The file is empty.";
 
 // The path of a file of a saved game named relative to the Saves folder, as the
 // classes' Save and load take it, as the file system takes it. The name may lead out

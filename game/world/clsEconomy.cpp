@@ -129,7 +129,8 @@ void clsEconomy::load(const QString& smFile) {
         const int line = vb::LineNumber(f);
         vb::Discard(f);
         if (e.number() == vb::errInputPastEndOfFile && line == 0)
-            throw vb::Error(e.number(), QStringLiteral("The file is empty"), modMain::SavedFilePath(smFile));
+            throw vb::Error(e.number(), QLatin1String(modMain::kEmptySavedFile),
+                            modMain::SavedFilePath(smFile));
         throw vb::Error(e.number(), e.description(),
                         QStringLiteral("%1, line %2").arg(modMain::SavedFilePath(smFile)).arg(line));
     }

@@ -363,7 +363,8 @@ bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
         QString reason;
         switch (e.number()) {
         case vb::errInputPastEndOfFile:
-            reason = line == 0 ? QStringLiteral("The file is empty") : QStringLiteral("the file ends early");
+            reason =
+                line == 0 ? QLatin1String(modMain::kEmptySavedFile) : QStringLiteral("the file ends early");
             break;
         case vb::errTypeMismatch:
             reason = QStringLiteral("the value is no number");
@@ -376,7 +377,9 @@ bool clsPlanet::read(const QString& smFile, QString& sError, int& number) {
         }
         const int shownLine = e.number() == vb::errInputPastEndOfFile && line > 0 ? line + 1 : line;
         sError = QStringLiteral("The planet file %1 cannot be loaded.\r\n").arg(vb::NativePath(path)) +
-                 (shownLine > 0 ? QStringLiteral("Line %1: %2.").arg(shownLine).arg(reason) : reason + '.');
+                 (shownLine > 0          ? QStringLiteral("Line %1: %2.").arg(shownLine).arg(reason)
+                  : reason.endsWith('.') ? reason
+                                         : reason + '.');
         return false;
     }
     *this = std::move(n);

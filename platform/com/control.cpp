@@ -242,20 +242,6 @@ ControlSite::PropertyChangedHook ControlSite::setPropertyChangedHook(PropertyCha
     return std::exchange(propertyChangedHook_, std::move(hook));
 }
 
-PropertyChangeRecorder::PropertyChangeRecorder(const std::shared_ptr<ControlSite>& site) : site_(site) {
-    if (site)
-        previous_ = site->setPropertyChangedHook([this](const QString& key) {
-            keys.append(key);
-            if (previous_)
-                previous_(key);
-        });
-}
-
-PropertyChangeRecorder::~PropertyChangeRecorder() {
-    if (auto site = site_.lock())
-        site->setPropertyChangedHook(std::move(previous_));
-}
-
 std::shared_ptr<ControlSite> PlaceControl(const ControlFactory& factory, QWidget* parent,
                                           const PropertyBag* bag, const Ambient& ambient) {
     auto site = std::make_shared<ControlSite>(parent, ambient);

@@ -161,7 +161,7 @@ public:
     const QStringList& changedProperties() const { return changed_; }
 
     // Called at every PropertyChanged with its key (a test records the sequence of
-    // changes with it, see PropertyChangeRecorder). Returns the hook it replaces.
+    // changes with it). Returns the hook it replaces.
     using PropertyChangedHook = std::function<void(const QString& key)>;
     PropertyChangedHook setPropertyChangedHook(PropertyChangedHook hook);
 
@@ -177,22 +177,6 @@ private:
     bool dirty_ = false;
     QStringList changed_;
     PropertyChangedHook propertyChangedHook_;
-};
-
-// For tests: keeps every PropertyChanged key of a site, in order, while it lives, and
-// hands each on to the hook it found there, which is back when it goes.
-class PLATFORM_API PropertyChangeRecorder {
-public:
-    explicit PropertyChangeRecorder(const std::shared_ptr<ControlSite>& site);
-    ~PropertyChangeRecorder();
-    PropertyChangeRecorder(const PropertyChangeRecorder&) = delete;
-    PropertyChangeRecorder& operator=(const PropertyChangeRecorder&) = delete;
-
-    QStringList keys;
-
-private:
-    std::weak_ptr<ControlSite> site_;
-    ControlSite::PropertyChangedHook previous_;
 };
 
 // Creates a control with factory (a control library's class or, in white-box tests,

@@ -13,6 +13,7 @@ constexpr const char* kSdlFile = "libSDL2-2.0.so.0";
 constexpr const char* kMixerFile = "libSDL2_mixer-2.0.so.0";
 
 std::optional<std::string> g_mixerFile; // set by tests
+std::optional<MixerLibrary> g_table;    // set by tests
 
 template <typename Function> bool resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
@@ -47,6 +48,8 @@ std::optional<MixerLibrary> load(const char* mixerFile) {
 const MixerLibrary* OpenMixerLibrary() {
     static std::optional<MixerLibrary> installed;
     static std::optional<MixerLibrary> named;
+    if (g_table)
+        return &*g_table;
     if (g_mixerFile) {
         named = load(g_mixerFile->c_str());
         return named ? &*named : nullptr;
@@ -54,6 +57,13 @@ const MixerLibrary* OpenMixerLibrary() {
     if (!installed)
         installed = load(kMixerFile);
     return installed ? &*installed : nullptr;
+}
+
+void WaveMixSetLibraryTable(const MixerLibrary* table) {
+    if (table)
+        g_table = *table;
+    else
+        g_table.reset();
 }
 
 void WaveMixSetLibraryFile(const char* file) {

@@ -3,6 +3,8 @@
 // rather than by the loader at program start: SDL2_mixer brings every codec library
 // with it, and mapping them all delayed the first window noticeably. The headers give
 // the types and constants; the functions are reached through a table.
+#include "platform/export.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -31,6 +33,11 @@ struct MixerLibrary {
 // the mixer library from the file WaveMixSetLibraryFile named). nullptr when a library
 // or one of the functions cannot be found; the next call tries again. Libraries once
 // opened stay open for the rest of the run.
-const MixerLibrary* OpenMixerLibrary();
+PLATFORM_API const MixerLibrary* OpenMixerLibrary();
+
+// For tests: the table sessions opened from now on call in place of the library's
+// (copied when a session opens), so that a test can count what the mixer asks of
+// SDL; nullptr puts the library's back.
+PLATFORM_API void WaveMixSetLibraryTable(const MixerLibrary* table);
 
 } // namespace wavemix

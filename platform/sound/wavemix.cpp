@@ -3,14 +3,57 @@
 #include "platform/sound/mixerLibrary.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <algorithm>
+#include <list>
 #include <map>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace wavemix {
 
 namespace {
 
 constexpr int kMaxChannels = 256;
+
+// What tells a file's content apart without reading it. Beside the modification time
+// and size, the change time and the file's identity catch a file replaced by another
+// that carries the old modification time and size (copied keeping times, renamed
+// over it).
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t modified;
+    std::int64_t modifiedNs;
+    std::int64_t changed;
+    std::int64_t changedNs;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Only a regular file's stamp describes its content (a pipe or a device gives other
+// bytes at every read).
+std::optional<FileStamp> stampOf(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+                     st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+// A decoded file, shared by the waves opened from it and the session's store of
+// decoded files; freed when the last of them lets go. Mix_FreeChunk stops any channel
+// still on the chunk under the audio lock first, so the audio thread never reads a
+// freed chunk; the cache itself runs only on the caller's thread.
+using Chunk = std::shared_ptr<Mix_Chunk>;
+
+struct Decoded {
+    QByteArray path; // absolute, as the file system spells it
+    FileStamp stamp;
+    Chunk chunk;
+};
 
 struct Channel {
     bool open = false;
@@ -23,10 +66,50 @@ struct Session {
     const MixerLibrary lib;
     HANDLE handle = 0;
     bool audioSubsystem = false; // this session started SDL's audio
-    std::map<HANDLE, Mix_Chunk*> waves;
+    std::map<HANDLE, Chunk> waves;
     std::map<int, Channel> channels;
     int allocated = 0;
     HANDLE nextWave = 1;
+    // The game opens, plays and frees the same few files at every fight: decoding
+    // them again each time was a large share of a shown round's time. The most
+    // recently opened first.
+    std::list<Decoded> decoded;
+    std::size_t decodedBytes = 0;
+
+    // The file's decoded sound: the one kept while the file is unchanged, otherwise
+    // read and decoded (and kept). nullptr when the file cannot be read as a wave.
+    Chunk open(const QByteArray& path) {
+        // The stamp is taken before the file is read: a file that changes while it is
+        // decoded is decoded again at the next open.
+        const std::optional<FileStamp> stamp = stampOf(path);
+        const auto kept =
+            std::find_if(decoded.begin(), decoded.end(), [&](const Decoded& d) { return d.path == path; });
+        if (kept != decoded.end()) {
+            if (stamp && kept->stamp == *stamp) {
+                decoded.splice(decoded.begin(), decoded, kept);
+                return kept->chunk;
+            }
+            forget(kept); // changed or gone; the waves open on it still have it
+        }
+        Mix_Chunk* loaded = lib.Mix_LoadWAV_RW(lib.SDL_RWFromFile(path.constData(), "rb"), 1);
+        if (!loaded)
+            return nullptr;
+        Chunk chunk(loaded, lib.Mix_FreeChunk);
+        if (stamp) {
+            decoded.push_front(Decoded{path, *stamp, chunk});
+            decodedBytes += loaded->alen;
+            // A host that opens ever new files must not hold them all.
+            while (decoded.size() > static_cast<std::size_t>(kDecodedFilesKept) ||
+                   decodedBytes > kDecodedBytesKept)
+                forget(std::prev(decoded.end()));
+        }
+        return chunk;
+    }
+
+    void forget(std::list<Decoded>::iterator d) {
+        decodedBytes -= d->chunk->alen;
+        decoded.erase(d);
+    }
 };
 
 Session* g_session = nullptr;
@@ -109,11 +192,12 @@ HANDLE WaveMixOpenWave(HANDLE mixer, const char* fileName, std::uint32_t, std::u
     const QString path = vb::NativePath(QString::fromLocal8Bit(fileName));
     if (path.isEmpty())
         return 0;
-    Mix_Chunk* chunk = s->lib.Mix_LoadWAV_RW(s->lib.SDL_RWFromFile(path.toLocal8Bit().constData(), "rb"), 1);
+    // Absolute, so that a file named from another current folder is another file.
+    Chunk chunk = s->open(QDir::current().absoluteFilePath(path).toLocal8Bit());
     if (!chunk)
         return 0;
     const HANDLE wave = s->nextWave++;
-    s->waves[wave] = chunk;
+    s->waves[wave] = std::move(chunk);
     return wave;
 }
 
@@ -147,7 +231,8 @@ int WaveMixPlay(const MixPlayParams* params) {
         s->lib.Mix_HaltChannel(channel);
     c->second.wave = wave;
     c->second.loops = loops;
-    return s->lib.Mix_PlayChannelTimed(channel, w->second, loops < -1 ? -1 : loops, -1) == channel ? 0 : 1;
+    const int played = s->lib.Mix_PlayChannelTimed(channel, w->second.get(), loops < -1 ? -1 : loops, -1);
+    return played == channel ? 0 : 1;
 }
 
 int WaveMixFlushChannel(HANDLE mixer, std::int16_t channel, std::uint32_t) {
@@ -166,7 +251,6 @@ int WaveMixFreeWave(HANDLE mixer, HANDLE wave) {
     if (w == s->waves.end())
         return 1;
     haltChunk(*s, wave);
-    s->lib.Mix_FreeChunk(w->second);
     s->waves.erase(w);
     return 0;
 }
@@ -176,9 +260,9 @@ int WaveMixCloseSession(HANDLE mixer) {
     if (!s)
         return 1;
     s->lib.Mix_HaltChannel(-1);
-    for (auto& [handle, chunk] : s->waves)
-        s->lib.Mix_FreeChunk(chunk);
     s->waves.clear();
+    s->decoded.clear();
+    s->decodedBytes = 0;
     s->lib.Mix_CloseAudio();
     if (s->audioSubsystem)
         s->lib.SDL_QuitSubSystem(SDL_INIT_AUDIO);

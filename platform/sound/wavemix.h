@@ -10,6 +10,7 @@
 // (each 32-bit field is its low half followed by its high half).
 #include "platform/export.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace wavemix {
@@ -48,6 +49,9 @@ PLATFORM_API HANDLE WaveMixConfigureInit(const MixConfig* config);
 PLATFORM_API int WaveMixActivate(HANDLE mixer, int activate);
 // Loads a wave file (the path may be written with "\"; a relative path is taken from
 // the current directory). The wave's handle, or 0 when the file cannot be read.
+// The session keeps what it decoded: opening a file again that has not changed
+// since (same modification and change time, size and identity) reads nothing but
+// the file's status.
 PLATFORM_API HANDLE WaveMixOpenWave(HANDLE mixer, const char* fileName, std::uint32_t instance,
                                     std::uint32_t flags);
 // Makes channel (0 to 255) ready for playing. 0 on success, 1 otherwise.
@@ -60,8 +64,13 @@ PLATFORM_API int WaveMixPlay(const MixPlayParams* params);
 PLATFORM_API int WaveMixFlushChannel(HANDLE mixer, std::int16_t channel, std::uint32_t flags);
 // Frees a loaded wave; a channel playing it stops. 0 on success, 1 otherwise.
 PLATFORM_API int WaveMixFreeWave(HANDLE mixer, HANDLE wave);
-// Frees every wave and closes the audio output. 0 on success, 1 for an unknown
-// session.
+// The decoded files a session keeps for later opens: at most this many, and this
+// many bytes of decoded sound, the least recently opened going first. A wave keeps
+// its file's decoding while it is open, whether or not the session still does.
+constexpr int kDecodedFilesKept = 32;
+constexpr std::size_t kDecodedBytesKept = std::size_t{16} << 20;
+// Frees every wave and every decoded file and closes the audio output. 0 on success,
+// 1 for an unknown session.
 PLATFORM_API int WaveMixCloseSession(HANDLE mixer);
 
 // For tests: the file the mixer library is opened from at the next session (a name

@@ -351,7 +351,8 @@ QString cstrFormatted(double value) {
     precision = std::clamp(precision, 1, 15);
     while (precision < 15 && QString::number(value, 'g', precision).toDouble() != value)
         ++precision;
-    const double magnitude = std::fabs(value);
+    // The form is that of the rounded value: 999999999999999.9 reads "1E+15".
+    const double magnitude = std::fabs(QString::number(value, 'g', precision).toDouble());
     if (magnitude >= 1e15 || magnitude < 1e-4) {
         QString t = QString::number(value, 'E', precision - 1);
         // "1.5E+020" style exponents are written without leading zeros: "1.5E+20".
@@ -368,7 +369,7 @@ QString cstrFormatted(double value) {
                               .arg(exponent < 0 ? '-' : '+')
                               .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
     }
-    const int intDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    const int intDigits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
     QString t = QString::number(value, 'f', std::max(0, precision - intDigits));
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0')))
@@ -496,6 +497,8 @@ bool roundForCStr(double value, CStrRounding& r) {
         }
         r.digits = static_cast<std::uint64_t>(whole);
         r.scale = intDigits - 15;
+        // Rounded up to 10^15, the value is written in the exponent form.
+        r.exponentForm = intDigits == 15 && whole >= kPowersOfTen[15];
         r.number = whole / power;
         if (r.negative)
             r.number = -r.number;
@@ -536,6 +539,9 @@ bool roundForCStr(double value, CStrRounding& r) {
     digits = digits / dropped + (up ? 1 : 0);
     r.digits = digits;
     r.scale = exponent - 14;
+    // Rounded up to 10^-4, the value is written in the plain form.
+    if (digits == static_cast<std::uint64_t>(kPowersOfTen[15]) && r.scale + 15 == -4)
+        r.exponentForm = false;
     r.number = decimalValue(digits, r.scale);
     if (r.negative)
         r.number = -r.number;

@@ -359,16 +359,18 @@ void frmMDIForm::nächster_Click() {
     bUseAIOnOwn = false;
     syncCheckMarks();
 
-    // The colour whose turn this ends; at the last round the turn comes back to it.
-    const int ending = iAktuelleFarbe;
+    // Past colour 7 the round ends; in the last round the colours go round again
+    // without a month.
+    auto roundEnds = [this] {
+        if (iRunde >= iLastRound)
+            lastRoundWraps();
+        else
+            TurnOver();
+        return ended_;
+    };
     iAktuelleFarbe += 1;
-    if (iAktuelleFarbe == 8) {
-        if (lastRoundHolds(ending))
-            return;
-        TurnOver();
-        if (ended_)
-            return;
-    }
+    if (iAktuelleFarbe == 8 && roundEnds())
+        return;
     for (;;) {
         const int kind = bytePlayerKind(iAktuelleFarbe - 1);
         if (kind == byteHotSeat) {
@@ -379,28 +381,21 @@ void frmMDIForm::nächster_Click() {
         if (kind != byteNotIncluded)
             computerPlays(iAktuelleFarbe);
         iAktuelleFarbe += 1;
-        if (iAktuelleFarbe == 8) {
-            if (lastRoundHolds(ending))
-                return;
-            TurnOver();
-            if (ended_)
-                return;
-        }
+        if (iAktuelleFarbe == 8 && roundEnds())
+            return;
     }
     DisplayIRunde();
 }
 
-bool frmMDIForm::lastRoundHolds(int colour) {
-    if (iRunde < iLastRound)
-        return false;
-    // No month can follow: the round stays, and the game can still be played, saved
-    // and loaded.
-    iAktuelleFarbe = colour;
+void frmMDIForm::lastRoundWraps() {
+    // No month can follow: the round stays, and every colour keeps its turn in it, so
+    // the game can still be played, saved and loaded.
+    iAktuelleFarbe = 1;
     ui::MsgBox(QStringLiteral("The game has reached its last round, round %1.\r\n").arg(iLastRound) +
                    QStringLiteral("No further round can begin."),
                ui::vbInformation, QStringLiteral("End of Game"));
-    DisplayIRunde();
-    return true;
+    if (!EndOfGameTest())
+        DisplayIRunde();
 }
 
 void frmMDIForm::TurnOver() {
@@ -416,19 +411,20 @@ void frmMDIForm::TurnOver() {
     if (static_cast<int>(vb::Int(vb::Rnd() * 5.0f)) + 1 == 1)
         CoincidenceDiplomacy();
 
-    bool hotSeatPlaying = false;
+    if (!EndOfGameTest())
+        DisplayIRunde();
+}
+
+bool frmMDIForm::EndOfGameTest() {
     for (int c = 1; c <= 7; ++c)
         if (bytePlayerKind(c - 1) == byteHotSeat && Economy && Economy->dRunningTotalPoints(c) != 0)
-            hotSeatPlaying = true;
-    if (!hotSeatPlaying) {
-        const int answer = ui::MsgBox(QStringLiteral("There are no hot seat players involved."),
-                                      ui::vbOKCancel, QStringLiteral("End of Game"));
-        if (answer == ui::vbOK) {
-            endProgram();
-            return;
-        }
-    }
-    DisplayIRunde();
+            return false;
+    const int answer = ui::MsgBox(QStringLiteral("There are no hot seat players involved."), ui::vbOKCancel,
+                                  QStringLiteral("End of Game"));
+    if (answer != ui::vbOK)
+        return false;
+    endProgram();
+    return true;
 }
 
 void frmMDIForm::FuelAllColors() {

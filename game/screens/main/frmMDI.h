@@ -74,9 +74,12 @@ protected:
 private:
     void syncCheckMarks();
     void playComputer(int colour);
-    // At the round end of the last round: tells the player that no round can follow
-    // and gives the turn back to colour; false before the last round.
-    bool lastRoundHolds(int colour);
+    // The end of the last round: tells the player that no round can follow and starts
+    // the round's colours again from colour 1.
+    void lastRoundWraps();
+    // When no hot seat colour has running points, asks whether the game ends; true
+    // when the program was told to end.
+    bool EndOfGameTest();
     void endProgram();
     void MDIForm_Terminate();
 

@@ -381,6 +381,132 @@ TEST_F(Output, AMapGeneratedAgainShowsWhatANewMapWould) {
     }
 }
 
+// What the map does not cover is filled when a refresh may find other pixels there:
+// a change of where the map stands or of what is drawn over the dead area, a new map,
+// a write to the face by anyone else. A refresh of the same view, a paint or a move of
+// the window leaves it as it is. After every step the view is what a new control
+// given the same calls shows. The map is wider than its view and stands off its top.
+TEST_F(Output, WhatTheMapDoesNotCoverIsFilledOnlyWhenItMayHaveChanged) {
+    const QString red = makePicture(dir, "red.bmp", 32, 32, kRed, kGreen, 8);
+    const QString hole = makePicture(dir, "hole.bmp", 32, 32, kBlue, kInit, 10);
+    struct Look {
+        QRect window{100, 50, 430, 330};
+        Long rest = RGB(1, 2, 3), zoom = 100, posX = 100, posY = 0, modus = 0, bar = 15;
+        bool raster = false, fit = false;
+    } look;
+    const auto makeMap = [&](PelvaneCore& c) {
+        c.Generate(480, 160, 10, 4711, 32, true, 0, 0, 0, look.rest & 0xFF, (look.rest >> 8) & 0xFF,
+                   look.rest >> 16);
+        const Long r = c.lPictureFileLoad(red), h = c.lPictureFileLoad(hole);
+        for (Long y = 0; y < 5; ++y)
+            for (Long x = 0; x < 15; ++x)
+                c.Blit(x, y, (x + y) % 3 == 0 ? h : r, (x + y) % 2 == 0);
+    };
+    const auto setLook = [&](PelvaneCore& c) {
+        c.widget()->setGeometry(look.window);
+        c.setLNavBarPixelWidth(look.bar);
+        c.setLModus(look.modus);
+        c.setLSizePerCent(look.zoom);
+        c.setBRaster(look.raster);
+        c.setBFit(look.fit);
+        c.setLPosX(look.posX);
+        c.setLPosY(look.posY);
+    };
+    core->InitProperties();
+    core->widget()->setGeometry(look.window);
+    makeMap(*core);
+    // Draws into the dead area above the map.
+    const auto scribble = [&](const std::function<void(QPoint)>& how) {
+        const QPoint at =
+            core->widget()->mapFromGlobal(QPoint(core->rcInner().left + 3, core->rcInner().top + 3));
+        ASSERT_EQ(face(at.x(), at.y()), look.rest);
+        how(at);
+        ASSERT_NE(face(at.x(), at.y()), look.rest);
+    };
+    struct Step {
+        const char* what;
+        bool fills;
+        Long lParam;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"the first refresh", true, 0, [] {}},
+        {"the same view again", false, 0, [] {}},
+        {"the background alone", false, 1, [] {}},
+        {"the foreground laid over it", false, 2, [] {}},
+        {"only the dead area asked for", false, 5, [] {}},
+        {"a paint", false, 0, [&] { core->widget()->grab(); }},
+        {"the window moved", false, 0, [&] { look.window.moveTo(140, 70); }},
+        {"scrolled", true, 0, [&] { look.posX = 90; }},
+        {"zoomed out", true, 0, [&] { look.zoom = 50; }},
+        {"zoomed back", true, 0, [&] { look.zoom = 100; }},
+        {"scrolled as far as the view is wide", true, 0, [&] { look.posX = 10; }},
+        {"the raster on", true, 0, [&] { look.raster = true; }},
+        {"the same view with its raster", false, 0, [] {}},
+        // The same dead area with the raster lines elsewhere.
+        {"the raster scrolled with the map", true, 0, [&] { look.posX = 20; }},
+        {"the raster off", true, 0, [&] { look.raster = false; }},
+        {"the foreground alone through its buffer", true, 2, [&] { look.modus = 2; }},
+        {"the buffer again", true, 2, [] {}},
+        {"the background alone after it", false, 1, [&] { look.modus = 1; }},
+        {"both layers", false, 0, [&] { look.modus = 0; }},
+        {"narrower bars", true, 0, [&] { look.bar = 5; }},
+        {"the bars back", true, 0, [&] { look.bar = 15; }},
+        {"the window wider", true, 0, [&] { look.window.setWidth(500); }},
+        {"fitted", false, 0, [&] { look.fit = true; }},
+        {"not fitted", true, 0, [&] { look.fit = false; }},
+        {"a pixel written into the face", true, 0,
+         [&] { scribble([&](QPoint at) { core->widget()->backing().setPixel(at, qRgb(9, 9, 9)); }); }},
+        {"a box drawn on the primary surface", true, 0,
+         [&] {
+             scribble([&](QPoint at) {
+                 const QPoint s = core->widget()->mapToGlobal(at);
+                 ddraw::Surface* p = core->primary();
+                 const Long fill = p->GetFillColor(), fore = p->GetForeColor();
+                 p->SetFillColor(kRed);
+                 p->SetForeColor(kRed);
+                 p->DrawBox(s.x(), s.y(), s.x() + 2, s.y() + 2);
+                 p->SetFillColor(fill);
+                 p->SetForeColor(fore);
+             });
+         }},
+        {"the map generated again", true, 0, [&] { makeMap(*core); }},
+        {"generated again with another rest colour", true, 0,
+         [&] {
+             look.rest = RGB(4, 5, 6);
+             makeMap(*core);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = core->deadAreaFills();
+        step.act();
+        setLook(*core);
+        core->Refresh(step.lParam);
+        const QImage shown = core->widget()->backing().copy();
+        EXPECT_EQ(core->deadAreaFills() > before, step.fills);
+
+        PelvaneCore fresh(host.get());
+        fresh.InitProperties();
+        fresh.widget()->setGeometry(look.window);
+        makeMap(fresh);
+        setLook(fresh);
+        fresh.Refresh(step.lParam == 0 || step.lParam == 1 ? step.lParam : look.modus);
+        const QImage want = fresh.widget()->backing();
+        ASSERT_EQ(shown.size(), want.size());
+        const ddraw::Rect in = core->rcInner();
+        const QPoint o = core->widget()->mapFromGlobal(QPoint(in.left, in.top));
+        int wrong = 0;
+        QPoint first;
+        for (int y = o.y(); y < o.y() + in.height(); ++y)
+            for (int x = o.x(); x < o.x() + in.width(); ++x)
+                if (shown.pixel(x, y) != want.pixel(x, y) && wrong++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(wrong, 0) << "first at (" << first.x() << ", " << first.y() << ")";
+    }
+    EXPECT_TRUE(rec.boxes.empty());
+}
+
 TEST_F(Output, FittedRefreshStretchesTheWholeMap) {
     place(400, 300);
     generate(200, 150, 0);

@@ -10,6 +10,7 @@
 #include "platform/ddraw/ddraw.h"
 #include "platform/ui/services.h"
 #include "platform/win/window.h"
+#include "tests/support/propertyChangeRecorder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -502,7 +503,7 @@ TEST_F(Host, CombinationFramesAndAMoverWithNoGoes) {
 }
 
 TEST_F(Host, PropertyBagRoundTrip) {
-    com::PropertyChangeRecorder changes(site);
+    testsupport::PropertyChangeRecorder changes(site);
     pvn.rgbTransparency(RGB(1, 2, 3));
     pvn.bRepaint(false);
     pvn.lNavBarPixelWidth(7);

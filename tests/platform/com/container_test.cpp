@@ -3,9 +3,12 @@
 #include "platform/com/events.h"
 #include "platform/com/proxy.h"
 #include "platform/ui/services.h"
+#include "tests/support/propertyChangeRecorder.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QWidget>
+#include <dlfcn.h>
 #include <memory>
 
 using com::InvokeKind;
@@ -89,7 +92,7 @@ TEST_F(Container, ArgumentsByReferenceOptionalAndParamArray) {
 
 TEST_F(Container, PropertiesIndexedPropertiesAndUnknownMembers) {
     auto site = com::CreateControl("Marvendi_Probe.Probe", &host);
-    com::PropertyChangeRecorder changes(site);
+    testsupport::PropertyChangeRecorder changes(site);
     ProbeProxy p(site);
     EXPECT_EQ(p.Value(), 10); // InitProperties of a new placement
     p.Value(33);
@@ -192,9 +195,9 @@ TEST_F(Container, ChangesCountUntilTheNextSaveEachPropertyOnce) {
     EXPECT_FALSE(site->dirty());
     EXPECT_TRUE(site->changedProperties().isEmpty());
     {
-        com::PropertyChangeRecorder outer(site);
+        testsupport::PropertyChangeRecorder outer(site);
         {
-            com::PropertyChangeRecorder inner(site); // hands every key on to outer
+            testsupport::PropertyChangeRecorder inner(site); // hands every key on to outer
             for (int i = 0; i < 1000; ++i)
                 p.Value(i);
             EXPECT_EQ(inner.keys.size(), 1000);
@@ -216,11 +219,21 @@ TEST_F(Container, ChangesCountUntilTheNextSaveEachPropertyOnce) {
 
     // A recorder may outlive the control it listened to.
     auto other = com::CreateControl("Marvendi_Probe.Probe", &host);
-    auto late = std::make_unique<com::PropertyChangeRecorder>(other);
+    auto late = std::make_unique<testsupport::PropertyChangeRecorder>(other);
     ProbeProxy(other).Value(1);
     EXPECT_EQ(late->keys, QStringList{"Value"});
     other.reset();
     late.reset();
+}
+
+// What records every property change is test support: the library the game and the
+// controls load carries none of it.
+TEST(PlatformLibrary, CarriesNoRecorderOfPropertyChanges) {
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&com::PlaceControl), &info), 0);
+    QFile library(QString::fromLocal8Bit(info.dli_fname));
+    ASSERT_TRUE(library.open(QIODevice::ReadOnly)) << info.dli_fname;
+    EXPECT_FALSE(library.readAll().contains("PropertyChangeRecorder")) << info.dli_fname;
 }
 
 TEST(PropertyBag, ReadsWithDefaultWritesWithDefault) {

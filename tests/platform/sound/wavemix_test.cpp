@@ -1,35 +1,25 @@
 // The wave mixer stand-in on SDL2_mixer (dummy audio driver): sessions, waves,
-// channels, play requests with loop counts, flushing, freeing and closing.
+// channels, play requests with loop counts, flushing, freeing and closing, and the
+// decoded files a session keeps.
+#include "platform/sound/mixerLibrary.h"
 #include "platform/sound/wavemix.h"
+#include "tests/support/waveFile.h"
 
 #include <QByteArray>
-#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace wavemix;
+using testsupport::WaveFile;
 
 namespace {
-
-// A mono 16-bit wave of the given length in milliseconds (a quiet tone).
-QByteArray WaveFile(int milliseconds) {
-    const int rate = 22050;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray data;
-    QDataStream d(&data, QIODevice::WriteOnly);
-    d.setByteOrder(QDataStream::LittleEndian);
-    d.writeRawData("RIFF", 4);
-    d << quint32(36 + samples * 2);
-    d.writeRawData("WAVEfmt ", 8);
-    d << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-      << quint16(16);
-    d.writeRawData("data", 4);
-    d << quint32(samples * 2);
-    for (int i = 0; i < samples; ++i)
-        d << qint16((i % 50) * 100 - 2500);
-    return data;
-}
 
 void putDword(std::int16_t* w, int first, std::int32_t v) {
     w[first] = static_cast<std::int16_t>(v & 0xFFFF);
@@ -199,6 +189,254 @@ TEST_F(WaveMix, ASessionNeedsTheSoundLibrary) {
     WaveMixSetLibraryFile(nullptr);
     mixer_ = WaveMixConfigureInit(&c);
     EXPECT_NE(mixer_, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// What the mixer asked of SDL, seen by a table in front of the library's.
+struct Calls {
+    int fileOpens = 0;
+    int decodes = 0;
+    std::map<Mix_Chunk*, Uint32> live; // decoded and not freed, with its size
+    std::vector<QByteArray> played;    // the sound of each play, as SDL was given it
+    std::map<int, Mix_Chunk*> onChannel;
+    int freedWhilePlaying = 0;
+
+    std::size_t liveBytes() const {
+        std::size_t bytes = 0;
+        for (const auto& [chunk, size] : live)
+            bytes += size;
+        return bytes;
+    }
+};
+
+Calls g_calls;
+const MixerLibrary* g_library = nullptr;
+
+SDL_RWops* CountingRWFromFile(const char* file, const char* mode) {
+    ++g_calls.fileOpens;
+    return g_library->SDL_RWFromFile(file, mode);
+}
+Mix_Chunk* CountingLoad(SDL_RWops* source, int freeSource) {
+    Mix_Chunk* chunk = g_library->Mix_LoadWAV_RW(source, freeSource);
+    if (chunk) {
+        ++g_calls.decodes;
+        g_calls.live[chunk] = chunk->alen;
+    }
+    return chunk;
+}
+void CountingFree(Mix_Chunk* chunk) {
+    for (const auto& [channel, on] : g_calls.onChannel)
+        if (on == chunk && g_library->Mix_Playing(channel))
+            ++g_calls.freedWhilePlaying;
+    g_calls.live.erase(chunk);
+    g_library->Mix_FreeChunk(chunk);
+}
+int CountingPlay(int channel, Mix_Chunk* chunk, int loops, int ticks) {
+    g_calls.played.emplace_back(reinterpret_cast<const char*>(chunk->abuf), static_cast<int>(chunk->alen));
+    const int played = g_library->Mix_PlayChannelTimed(channel, chunk, loops, ticks);
+    if (played >= 0)
+        g_calls.onChannel[played] = chunk;
+    return played;
+}
+
+// The game's way with a sound: open the file, make the channel ready, play; the wave
+// is freed when the channel gets its next file.
+class DecodedFiles : public WaveMix {
+protected:
+    void SetUp() override {
+        g_calls = {};
+        g_library = OpenMixerLibrary();
+        ASSERT_NE(g_library, nullptr);
+        MixerLibrary counting = *g_library;
+        counting.SDL_RWFromFile = CountingRWFromFile;
+        counting.Mix_LoadWAV_RW = CountingLoad;
+        counting.Mix_FreeChunk = CountingFree;
+        counting.Mix_PlayChannelTimed = CountingPlay;
+        WaveMixSetLibraryTable(&counting);
+        WaveMix::SetUp();
+    }
+    void TearDown() override {
+        WaveMix::TearDown();
+        WaveMixSetLibraryTable(nullptr);
+        EXPECT_EQ(g_calls.freedWhilePlaying, 0);
+    }
+    HANDLE play(const QByteArray& file, int channel, int loops = 0) {
+        const HANDLE wave = WaveMixOpenWave(mixer_, file.constData(), 0, 0);
+        if (wave == 0)
+            return 0;
+        EXPECT_EQ(WaveMixOpenChannel(mixer_, channel, 0), 0);
+        const MixPlayParams p = PlayRequest(mixer_, channel, wave, loops);
+        EXPECT_EQ(WaveMixPlay(&p), 0);
+        return wave;
+    }
+    // A sound played and done with, as the game plays one at every fight.
+    bool playOnce(const QByteArray& file) {
+        const HANDLE wave = play(file, 0);
+        return wave != 0 && WaveMixFreeWave(mixer_, wave) == 0;
+    }
+};
+
+// A sound played again reads nothing but the file's status, whichever way its path is
+// written; waves of one file share its decoding, and freeing one stops only its own
+// channel.
+TEST_F(DecodedFiles, ASoundPlayedAgainIsNotReadAgain) {
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(playOnce(long_));
+    QByteArray backslashed = long_;
+    backslashed.replace('/', '\\');
+    ASSERT_TRUE(playOnce(backslashed));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    const bool relative = playOnce("long.wav");
+    QDir::setCurrent(before);
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(g_calls.fileOpens, 1);
+    EXPECT_EQ(g_calls.decodes, 1);
+    ASSERT_EQ(g_calls.played.size(), 7u);
+    for (const QByteArray& sound : g_calls.played)
+        EXPECT_TRUE(sound == g_calls.played.front());
+
+    const HANDLE first = play(long_, 1, -1);
+    const HANDLE second = play(long_, 2, -1);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(WaveMixFreeWave(mixer_, first), 0);
+    EXPECT_FALSE(WaveMixIsPlaying(mixer_, 1));
+    EXPECT_TRUE(WaveMixIsPlaying(mixer_, 2));
+    EXPECT_EQ(g_calls.decodes, 1);
+    EXPECT_EQ(g_calls.live.size(), 1u);
+}
+
+// A file that changed since it was decoded is read again and the new sound plays,
+// however it changed; a file that went is missing as any other; a wave opened before
+// the change goes on playing the old sound until it is freed.
+TEST_F(DecodedFiles, AChangedFileIsReadAgainAndAMissingOneIsMissing) {
+    struct Case {
+        const char* name;
+        void (*change)(const QString& path);
+        bool missing;
+    };
+    static const auto rewrite = [](const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(content), content.size());
+    };
+    static const auto stampOf = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st;
+    };
+    static const auto setModified = [](const QString& path, timespec when) {
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    const Case cases[] = {
+        {"longer", [](const QString& path) { rewrite(path, WaveFile(2500)); }, false},
+        {"same size, later modification time",
+         [](const QString& path) {
+             timespec later = stampOf(path).st_mtim;
+             later.tv_sec += 10;
+             rewrite(path, WaveFile(1000, 60));
+             setModified(path, later);
+         },
+         false},
+        {"same size and modification time, another file renamed over it",
+         [](const QString& path) {
+             const QString other = path + QStringLiteral(".new");
+             rewrite(other, WaveFile(1000, 60));
+             setModified(other, stampOf(path).st_mtim);
+             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                       0);
+         },
+         false},
+        {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_calls.played.clear();
+        const QByteArray file = write("sound.wav", WaveFile(1000));
+        const QString path = QFile::decodeName(file);
+        ASSERT_TRUE(playOnce(file));
+        const HANDLE held = play(file, 1, -1); // goes on through the change
+        ASSERT_NE(held, 0u);
+        const int decodes = g_calls.decodes;
+
+        c.change(path);
+        if (c.missing) {
+            EXPECT_EQ(WaveMixOpenWave(mixer_, file.constData(), 0, 0), 0u);
+            EXPECT_EQ(WaveMixOpenWave(mixer_, file.constData(), 0, 0), 0u);
+            EXPECT_EQ(g_calls.decodes, decodes);
+            write("sound.wav", WaveFile(1000, 60)); // there again, with another sound
+        }
+        ASSERT_TRUE(playOnce(file));
+        ASSERT_TRUE(playOnce(file));
+        EXPECT_EQ(g_calls.decodes, decodes + 1); // the new sound once
+        ASSERT_EQ(g_calls.played.size(), 4u);    // before, held, after, after
+        EXPECT_TRUE(g_calls.played[1] == g_calls.played[0]);
+        EXPECT_FALSE(g_calls.played[2] == g_calls.played[0]);
+        EXPECT_TRUE(g_calls.played[3] == g_calls.played[2]);
+
+        EXPECT_TRUE(WaveMixIsPlaying(mixer_, 1));
+        EXPECT_EQ(g_calls.live.size(), 2u);
+        EXPECT_EQ(WaveMixFreeWave(mixer_, held), 0);
+        EXPECT_EQ(g_calls.live.size(), 1u); // the old sound went with its last wave
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// Closing the session frees every decoded file, playing or kept; a new session reads
+// its files afresh.
+TEST_F(DecodedFiles, ClosingFreesEveryDecodedFile) {
+    ASSERT_NE(play(long_, 0, -1), 0u); // still open and playing at the close
+    ASSERT_TRUE(playOnce(short_));
+    ASSERT_TRUE(playOnce(short_));
+    EXPECT_EQ(g_calls.decodes, 2);
+    EXPECT_EQ(g_calls.live.size(), 2u);
+
+    EXPECT_EQ(WaveMixCloseSession(mixer_), 0);
+    EXPECT_TRUE(g_calls.live.empty());
+    const MixConfig c = Config();
+    mixer_ = WaveMixConfigureInit(&c);
+    ASSERT_NE(mixer_, 0u);
+    ASSERT_TRUE(playOnce(short_));
+    EXPECT_EQ(g_calls.decodes, 3);
+}
+
+// A host that opens ever new files holds a bounded number of them and of their bytes,
+// the most recently opened; a wave still open keeps its own sound playing however
+// many files come after it.
+TEST_F(DecodedFiles, TheKeptFilesAreBounded) {
+    const HANDLE held = play(long_, 1, -1);
+    ASSERT_NE(held, 0u);
+    const std::size_t heldBytes = g_calls.liveBytes();
+    struct Case {
+        const char* name;
+        int files;
+        int milliseconds;
+    };
+    const Case cases[] = {{"many short files", kDecodedFilesKept + 8, 50},
+                          {"a few long files", 30, 10000}}; // 30 x 882,000 bytes decoded
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QByteArray> files;
+        for (int i = 0; i < c.files; ++i) {
+            files.push_back(write(QStringLiteral("%1-%2.wav").arg(c.milliseconds).arg(i).toUtf8().constData(),
+                                  WaveFile(c.milliseconds)));
+            ASSERT_TRUE(playOnce(files.back()));
+            EXPECT_LE(g_calls.live.size(), static_cast<std::size_t>(kDecodedFilesKept) + 1);
+            EXPECT_LE(g_calls.liveBytes(), kDecodedBytesKept + heldBytes);
+        }
+        const int decodes = g_calls.decodes;
+        ASSERT_TRUE(playOnce(files.back())); // the latest is kept
+        EXPECT_EQ(g_calls.decodes, decodes);
+        ASSERT_TRUE(playOnce(files.front())); // the first went
+        EXPECT_EQ(g_calls.decodes, decodes + 1);
+        EXPECT_TRUE(WaveMixIsPlaying(mixer_, 1));
+    }
+    EXPECT_EQ(WaveMixFreeWave(mixer_, held), 0);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ QString formattedCStr(double value) {
     precision = std::clamp(precision, 1, 15);
     while (precision < 15 && QString::number(value, 'g', precision).toDouble() != value)
         ++precision;
-    const double magnitude = std::fabs(value);
+    const double magnitude = std::fabs(QString::number(value, 'g', precision).toDouble());
     if (magnitude >= 1e15 || magnitude < 1e-4) {
         QString t = QString::number(value, 'E', precision - 1);
         const qsizetype e = t.indexOf(QLatin1Char('E'));
@@ -44,7 +44,7 @@ QString formattedCStr(double value) {
                               .arg(exponent < 0 ? '-' : '+')
                               .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
     }
-    const int intDigits = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    const int intDigits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
     QString t = QString::number(value, 'f', std::max(0, precision - intDigits));
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0')))
@@ -150,6 +150,33 @@ TEST(VbCStr, TextsAndTheirNumbersAreThoseOfThePlatformsFormatting) {
                           << " for " << expected.toStdString() << ", " << number << " for " << read;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The text's form (plain or with an exponent) is that of the value rounded to 15
+// digits: a value that rounds up to 10^15 or to 10^-4 is written as that power is.
+TEST(VbCStr, TheFormIsThatOfTheRoundedValue) {
+    const struct {
+        double value;
+        const char* text;
+        double number;
+    } cases[] = {
+        {999999999999999.9, "1E+15", 1e15},
+        {999999999999999.5, "1E+15", 1e15},
+        {999999999999999.4, "999999999999999", 999999999999999.0},
+        {1e15, "1E+15", 1e15},
+        {99999999999999.99, "100000000000000", 1e14},
+        {9.999999999999999e-05, "0.0001", 1e-4},
+        {9.9999999999999995e-05, "0.0001", 1e-4},
+        {9.99999999999999e-05, "9.99999999999999E-05", 9.99999999999999e-05},
+        {1e-4, "0.0001", 1e-4},
+        {9.999999999999999e-06, "1E-05", 1e-5},
+        {-999999999999999.9, "-1E+15", -1e15},
+        {-9.999999999999999e-05, "-0.0001", -1e-4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vb::CStr(c.value), c.text) << QString::number(c.value, 'g', 17).toStdString();
+        EXPECT_EQ(vb::CStrAsDouble(c.value), c.number) << QString::number(c.value, 'g', 17).toStdString();
+    }
 }
 
 TEST(VbCStr, ZeroesAndValuesThatAreNoNumber) {

@@ -5,6 +5,7 @@
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
+#include "tests/support/propertyChangeRecorder.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_F(HolidayHost, NewPlacementAnswersForTheCurrentYear) {
 }
 
 TEST_F(HolidayHost, CallsByDispatchIdentifier) {
-    com::PropertyChangeRecorder changes(site);
+    testsupport::PropertyChangeRecorder changes(site);
     hd.lYear(2024);
     hd.lState(2);
     EXPECT_EQ(changes.keys, (QStringList{"lYear", "lState"}));

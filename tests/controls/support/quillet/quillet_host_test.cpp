@@ -5,6 +5,7 @@
 #include "platform/com/events.h"
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
+#include "tests/support/propertyChangeRecorder.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -50,7 +51,7 @@ protected:
 } // namespace
 
 TEST_F(QuilletHost, BankScreenUse) {
-    com::PropertyChangeRecorder changes(site);
+    testsupport::PropertyChangeRecorder changes(site);
     EXPECT_EQ(ni.lValue(), 1);
     EXPECT_EQ(ni.lMinValue(), 0);
     EXPECT_EQ(ni.lMaxValue(), 100);

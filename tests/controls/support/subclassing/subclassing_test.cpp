@@ -6,6 +6,7 @@
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
 #include "platform/win/window.h"
+#include "tests/support/propertyChangeRecorder.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -263,7 +264,7 @@ TEST_F(SubclassingTest, AlwaysThirtyTwoPixelsSquare) {
 }
 
 TEST_F(SubclassingTest, StopMessageSurvivesSavingAndLoading) {
-    com::PropertyChangeRecorder changes(site);
+    testsupport::PropertyChangeRecorder changes(site);
     com::PropertyBag bag;
     site->Save(bag);
     EXPECT_FALSE(bag.contains("StopMessage")); // False is the default

@@ -4,6 +4,7 @@
 
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
+#include "tests/support/propertyChangeRecorder.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -74,7 +75,7 @@ protected:
 } // namespace
 
 TEST_F(TavenneHost, AssignShowAndChange) {
-    com::PropertyChangeRecorder changes(site);
+    testsupport::PropertyChangeRecorder changes(site);
     vb::Variant m = matrix(0, 2, 1, 4);
     ms.Assign(m);
     EXPECT_EQ(ms.adMatrix(0, 1), 1.0);

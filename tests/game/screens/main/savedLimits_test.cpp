@@ -133,6 +133,43 @@ TEST_F(SavedLimits, TheLastRoundTellsThatNoRoundCanFollowAndStillSavesAndLoads) 
     EXPECT_EQ(prompts(), std::vector<std::string>{told});
 }
 
+// In the last round the colours keep their order: each hot seat gets its turn and
+// the computer colour between them plays; only the month and the round's increase are
+// left out, with the message at each end of the round.
+TEST_F(SavedLimits, EveryHotSeatKeepsItsTurnInTheLastRound) {
+    const std::string told =
+        "The game has reached its last round, round 32767.\r\nNo further round can begin.";
+    newGame(1, {byteHotSeat, 8, byteHotSeat, 9, 9, 9, 9});
+    iRunde = iLastRound;
+    load(save());
+    ASSERT_TRUE(recorder->boxes.empty()) << recorder->boxes[0].prompt.toStdString();
+    std::vector<int> turns{int(iAktuelleFarbe)};
+    for (int n = 0; n < 6; ++n) {
+        command("nächster");
+        turns.push_back(iAktuelleFarbe);
+        EXPECT_EQ(int(iRunde), iLastRound);
+    }
+    EXPECT_EQ(turns, (std::vector<int>{1, 3, 1, 3, 1, 3, 1}));
+    EXPECT_EQ(prompts(), std::vector<std::string>(3, told));
+    gametest::ExpectWorldConsistent("in the last round");
+}
+
+// A game of computer colours only reaches the last round's end too: the end-of-game
+// question is asked there as at every round's end, and its OK ends the program.
+TEST_F(SavedLimits, AGameWithoutHotSeatsAsksToEndAtTheLastRoundsEnd) {
+    newGame(1, {byteHotSeat, 8, 9, 9, 9, 9, 9});
+    iRunde = iLastRound;
+    bytePlayerKind(0) = 8;
+    recorder->answers = {ui::vbOK, ui::vbOK};
+    command("nächster");
+    EXPECT_EQ(prompts(),
+              (std::vector<std::string>{
+                  "The game has reached its last round, round 32767.\r\nNo further round can begin.",
+                  "There are no hot seat players involved."}));
+    EXPECT_TRUE(frmMDI->bEnded());
+    EXPECT_EQ(int(iRunde), iLastRound);
+}
+
 // Name lists whose lines are 200 kB long: the thirty planet names of a new game made
 // a galaxy file of 6 MB, which the save took for done and the load refused.
 TEST_F(SavedLimits, AGameNamedFromOverlongListLinesSavesAndLoads) {

@@ -6,8 +6,12 @@
 #include "game/screens/main/cWaveMix.h"
 #include "platform/vb/error.h"
 #include "tests/game/screens/main/mainFixture.h"
+#include "tests/support/waveFile.h"
 
 #include <QStringList>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace modMain;
 
@@ -257,6 +261,42 @@ TEST_F(PlatformSound, WithAndWithoutTheSoundLibrary) {
             EXPECT_EQ(recorder->boxes[0].buttons, ui::vbExclamation + ui::vbOKOnly);
         }
     }
+}
+
+// A fight's sounds on the platform's mixer, in the program folder's Sounds: each file
+// is read from the disk once however often it plays.
+TEST_F(PlatformSound, AFightReadsEachSoundFileOnce) {
+    folder->writeText(QStringLiteral("\\Sounds\\tank.wav"), testsupport::WaveFile(100, 50));
+    folder->writeText(QStringLiteral("\\Sounds\\Explosion.wav"), testsupport::WaveFile(100, 90));
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(
+                  watch, QFile::encodeName(folder->file(QStringLiteral("\\Sounds"))).constData(), IN_OPEN),
+              0);
+
+    makeWorld();
+    const int tank = put(2, otTank, 3, 3);
+    for (int shot = 0; shot < 10; ++shot)
+        for (int index : {tank, int(iSoundExplosion)}) {
+            vb::Integer i(index), ort(1);
+            modAnalysis::Sound(i, ort);
+        }
+    ASSERT_NE(WAVEMIX::MixerHandle(), 0u);
+    EXPECT_EQ(wmSound->FileName(), "Sounds\\Explosion.wav");
+    EXPECT_NE(WAVEMIX::WaveTableEntry(0), 0u); // the last sound was loaded
+
+    std::map<std::string, int> opens;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0)
+                opens[event->name] += 1;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    EXPECT_EQ(opens, (std::map<std::string, int>{{"Explosion.wav", 1}, {"tank.wav", 1}}));
+    EXPECT_TRUE(recorder->boxes.empty());
 }
 
 // The wave of a game event.

@@ -198,11 +198,11 @@ TEST_F(FailureCause, AnEmptyFileSaysSo) {
         QString file;
         QString message;
     } cases[] = {
-        {"main.qz", game + "/main.qz: the file is empty."},
+        {"main.qz", game + "/main.qz: The file is empty."},
         {"Planet 01.qz", "The planet file " + game + "/Planet 01.qz cannot be loaded.\r\nThe file is empty."},
         {"Planet 03.qz", "The planet file " + game + "/Planet 03.qz cannot be loaded.\r\nThe file is empty."},
-        {"Cosmos.qz", game + "/Cosmos.qz: The file is empty"},
-        {"Economy.qz", game + "/Economy.qz: The file is empty"},
+        {"Cosmos.qz", game + "/Cosmos.qz: The file is empty."},
+        {"Economy.qz", game + "/Economy.qz: The file is empty."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

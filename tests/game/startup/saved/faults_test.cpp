@@ -118,7 +118,8 @@ struct Killed {};
 
 // A save killed between any two of its steps (after each file, after making the set
 // durable, between the folder moves) leaves the old or the new game loadable under
-// its name (with the exchange of two folders at every moment); the leftovers are
+// its name (with the exchange of two folders at every moment, else once a load or the
+// next save has put back what a stop between the moves set aside); the leftovers are
 // never offered as a saved game, and the next save finishes or removes them.
 TEST_F(SavedGame, AKillAtAnyStepLeavesTheOldOrTheNewGame) {
     BuildWorld(1, 9);
@@ -169,19 +170,16 @@ TEST_F(SavedGame, AKillAtAnyStepLeavesTheOldOrTheNewGame) {
             SCOPED_TRACE(stoppedAt.toStdString());
             steps << stoppedAt;
 
+            // Without the exchange, a stop between the two moves leaves nothing under the
+            // name: the load puts back what the next save would.
+            EXPECT_EQ(QFileInfo::exists(folder("game")), exchange || stoppedAt != "moved aside");
+            lMoney(0) = 3;
+            EXPECT_TRUE(Load("game\\main.qz"));
             const auto after = ReadFolder(folder("game"));
-            if (exchange || QFileInfo::exists(folder("game"))) {
-                EXPECT_TRUE(after == oldGame || after == newGame);
-                lMoney(0) = 3;
-                EXPECT_TRUE(Load("game\\main.qz"));
-                EXPECT_EQ(lMoney(0), after == oldGame ? 1 : 2);
-            } else {
-                EXPECT_EQ(stoppedAt, "moved aside");
-            }
+            EXPECT_TRUE(after == oldGame || after == newGame);
+            EXPECT_EQ(lMoney(0), after == oldGame ? 1 : 2);
             // Leftovers are hidden from the folder browser and refused by a load.
-            EXPECT_EQ(Offered(saves()), QFileInfo::exists(folder("game"))
-                                            ? "game, reference new, reference old"
-                                            : "reference new, reference old");
+            EXPECT_EQ(Offered(saves()), "game, reference new, reference old");
             for (const QString& name :
                  QDir(saves()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
                 if (IsSaveLeftover(name)) {

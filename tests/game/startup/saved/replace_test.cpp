@@ -2,13 +2,16 @@
 // that leads out of the Saves folder, and replaces the folder it names: only a folder
 // that holds a saved game and nothing else, an empty folder or no folder at all. The
 // Saves folder, the program folder, the folders that hold them, folders of other
-// files, links and files are refused with a message, and nothing changes.
+// files, links, files and the names of a save's own hidden folders are refused with
+// a message, and nothing changes. What a save removes is only what a save writes.
 #include "savedWorld.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
+#include <unistd.h>
 
 namespace savedtest {
 namespace {
@@ -133,6 +136,15 @@ TEST_F(SaveReplaces, NothingButASavedGame) {
         {"a file", "plain", folder("plain"), "the name is no folder",
          [this] { WriteFile(folder("plain"), "plain"); }},
     };
+    // Work a stopped save left beside the refused folders: a refused save cleans none
+    // of it, as it writes nothing.
+    for (const QString& beside : {saves(), program, outer_.path()}) {
+        const QString leftover = beside + QStringLiteral("/.old.saving-%1-9").arg(::getpid());
+        QDir().mkpath(leftover);
+        WriteFile(leftover + "/Planet 01.qz", "1");
+    }
+    QStringList steps;
+    SetSaveSeamsForTests({[&](const QString& step) { steps << step; }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
@@ -140,6 +152,7 @@ TEST_F(SaveReplaces, NothingButASavedGame) {
         recorder_.boxes.clear();
         lMoney(0) = 999;
         EXPECT_FALSE(Save(c.name + "\\main.qz"));
+        EXPECT_EQ(steps.join(", ").toStdString(), "");
         const QString prompt = refusal();
         EXPECT_TRUE(prompt.startsWith("The game could not be saved:\r\n" + QDir::cleanPath(c.folder) + ": "))
             << prompt.toStdString();
@@ -216,6 +229,189 @@ TEST_F(SaveReplaces, ANameTooLongFailsWithAMessage) {
         EXPECT_FALSE(prompt.contains(".saving-")) << prompt.toStdString();
         EXPECT_EQ(AllEntries(saves()), "first, second");
     }
+}
+
+// A file or a folder put into the folder after its last check, just before the old
+// game leaves the name: the old folder takes the name back with it, the new set goes,
+// and the save fails with a message naming the folder. With the exchange of two folders
+// and without.
+TEST_F(SaveReplaces, WhatCameJustBeforeTheSwapKeepsTheOldFolder) {
+    const QString target = QDir::cleanPath(folder("first"));
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<void(const QString& path)> put;
+    } cases[] = {
+        {"a file of the player's", "notes.txt", [](const QString& p) { WriteFile(p, "mine"); }},
+        {"a folder of the player's", "pictures",
+         [](const QString& p) {
+             QDir().mkpath(p);
+             WriteFile(p + "/sun.bmp", "sun");
+         }},
+    };
+    for (const bool exchange : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
+            SCOPED_TRACE(c.what);
+            const QString put = target + "/" + c.name;
+            const QStringList before = Tree(target);
+            bool done = false;
+            vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+                // The exchange is asked for with the folder's own name, the move aside
+                // with the hidden name the old game goes to.
+                if (call == vb::FileCall::Rename && !done &&
+                    (path == target || path.contains("/.first.replaced-"))) {
+                    done = true;
+                    c.put(put);
+                }
+                return 0;
+            });
+            SetSaveSeamsForTests({{}, exchange});
+            recorder_.boxes.clear();
+            lMoney(0) = 4;
+            EXPECT_FALSE(Save("first\\main.qz"));
+            vb::SetFileFaultsForTests({});
+            SetSaveSeamsForTests({});
+            EXPECT_TRUE(done);
+            EXPECT_EQ(
+                refusal().toStdString(),
+                QStringLiteral("The game could not be saved:\r\n%1: the folder holds \"%2\", which is no "
+                               "file of a saved game, and is not replaced")
+                    .arg(target, c.name)
+                    .toStdString());
+            EXPECT_TRUE(QFileInfo::exists(put));
+            EXPECT_EQ(AllEntries(saves()), "first, second");
+            EXPECT_FALSE(AnyFileOpen());
+            QFileInfo(put).isDir() ? (void)QDir(put).removeRecursively() : (void)QFile::remove(put);
+            EXPECT_EQ(Tree(target), before);
+        }
+    ASSERT_TRUE(Load("first\\main.qz"));
+    EXPECT_NE(lMoney(0), 4);
+}
+
+// The names a save gives its hidden work are given to no saved game: a load would
+// refuse it and the next save beside it would remove it or put it in another's place.
+TEST_F(SaveReplaces, NamesOfASavesWorkFoldersAreRefused) {
+    const QStringList before = Tree(outer_.path());
+    for (const QString& name : {QString(".g.saving-99999-1"), QString(".h.replaced-99999-1"),
+                                QString(".first.complete-1-2"), QString("sub/.first.saving-7-7")}) {
+        SCOPED_TRACE(name.toStdString());
+        recorder_.boxes.clear();
+        EXPECT_FALSE(Save(name + "\\main.qz"));
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The game could not be saved:\r\n" + folder(name) +
+                   ": the name has the form of a save's hidden work folder and is not given to a saved game.")
+                      .toStdString());
+        EXPECT_EQ(Tree(outer_.path()), before);
+    }
+    // Nothing waits to be taken for the work of a stopped save.
+    recorder_.boxes.clear();
+    ASSERT_TRUE(Save("third\\main.qz"));
+    EXPECT_EQ(AllEntries(saves()), "first, second, third");
+    EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+// Thrown from a save's step to stop it there, as a kill would.
+struct Stopped {};
+
+// A folder a save may not remove: the old game the system will not let go (with the
+// exchange, and where it was moved aside), the work of a stopped save with a file of
+// the player's put into it, and such work the system will not let go. The save that
+// meets it is done and names the hidden folder and why, once; the folder stays whole
+// until it can go, and then a later save removes it without a word.
+TEST_F(SaveReplaces, AFolderASaveCannotRemoveIsNamedOnce) {
+    struct Case {
+        const char* what;
+        bool exchange;
+        bool stopped;     // left by a save of "first" stopped after its first planet file
+        const char* kept; // the start of the hidden folder's name
+        const char* notes;
+        const char* reason;
+    } cases[] = {
+        {"the old game, exchanged", true, false, ".first.saving-", nullptr, "Permission denied"},
+        {"the old game, moved aside", false, false, ".first.replaced-", nullptr, "Permission denied"},
+        {"a stopped save with a file of the player's", true, true, ".first.saving-", "notes.txt",
+         "the folder holds \"notes.txt\", which is no file of a saved game"},
+        {"a stopped save", true, true, ".first.saving-", nullptr, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto hidden = [&] {
+            const QStringList names = QDir(saves()).entryList(
+                {QString(c.kept) + "*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_EQ(names.size(), 1);
+            return names.isEmpty() ? QString() : folder(names[0]);
+        };
+        QString kept;
+        QStringList tree = Tree(folder("first"));
+        if (c.stopped) {
+            SetSaveSeamsForTests({[](const QString& step) {
+                if (step == "Planet 01.qz")
+                    throw Stopped{};
+            }});
+            EXPECT_THROW(Save("first\\main.qz"), Stopped);
+            for (int n = 1; n <= 511; ++n)
+                vb::Discard(n);
+            kept = hidden();
+            if (c.notes)
+                WriteFile(kept + "/" + c.notes, "mine");
+            tree = Tree(kept);
+        }
+        SetSaveSeamsForTests({{}, c.exchange});
+        // Nothing in a hidden folder of "first" may be removed.
+        int refused = 0;
+        vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+            if (call != vb::FileCall::Remove || !path.contains(QLatin1String("/") + c.kept))
+                return 0;
+            ++refused;
+            return EACCES;
+        });
+        recorder_.boxes.clear();
+        ASSERT_TRUE(Save((c.stopped ? "second" : "first") + QString("\\main.qz")));
+        if (!c.stopped)
+            kept = hidden();
+        EXPECT_EQ(refused, c.notes ? 0 : 1);
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The game was saved, but a folder left by saving could not be removed:\r\n" + kept + ": " +
+                   c.reason + ".\r\nIt is hidden and stays there until it is removed by hand.")
+                      .toStdString());
+        EXPECT_EQ(recorder_.boxes.empty() ? QString() : recorder_.boxes[0].title, "Save");
+        EXPECT_EQ(Tree(kept), tree);
+        // The saves after it do not repeat it while it still cannot go.
+        recorder_.boxes.clear();
+        ASSERT_TRUE(Save("second\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        EXPECT_EQ(Tree(kept), tree);
+        // Once it can go, it goes.
+        vb::SetFileFaultsForTests({});
+        if (c.notes)
+            QFile::remove(kept + "/" + c.notes);
+        ASSERT_TRUE(Save("second\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        EXPECT_EQ(AllEntries(saves()), "first, second");
+    }
+}
+
+// The same with real permissions, where they bite (not for the superuser): the old
+// game's folder may not be written, so its files cannot go.
+TEST_F(SaveReplaces, AnOldGameThatMayNotBeRemovedIsNamed) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const QStringList tree = Tree(folder("first"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder("first")).constData(), 0555), 0);
+    const bool saved = Save("first\\main.qz");
+    const QStringList hidden =
+        QDir(saves()).entryList({".first.saving-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : hidden)
+        ::chmod(QFile::encodeName(folder(name)).constData(), 0755);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(refusal().toStdString(),
+              ("The game was saved, but a folder left by saving could not be removed:\r\n" +
+               folder(hidden[0]) +
+               ": Permission denied.\r\nIt is hidden and stays there until it is removed by hand.")
+                  .toStdString());
+    EXPECT_EQ(Tree(folder(hidden[0])), tree);
 }
 
 } // namespace

@@ -179,6 +179,8 @@ protected:
     void TearDown() override {
         vb::SetFreeSpaceForTests(-1);
         SetSaveSeamsForTests({});
+        // Folders a test left for its saves to name are no concern of the next test.
+        TakeKeptFolders();
         vb::ClearFixedNow();
         ResetGameState();
     }

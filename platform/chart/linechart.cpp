@@ -190,12 +190,16 @@ public:
         for (const QString& label : labels) {
             const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
             const qsizetype n = label.size();
-            // Most labels are of basic Latin: known as such at once and summed from a
-            // flat table.
+            // Most labels are of basic Latin: summed from a flat table in the same pass
+            // that finds whether they are.
             char16_t any = 0;
-            for (qsizetype i = 0; i < n; ++i)
+            std::int64_t sum = 0;
+            for (qsizetype i = 0; i < n; ++i) {
                 any |= text[i];
-            const std::int64_t sum = any < basic_.size() ? basicSum(text, n) : sumOf(text, n);
+                sum += basic_[text[i] & 0x7F];
+            }
+            if (any >= basic_.size())
+                sum = sumOf(text, n);
             if (sum < 0)
                 return {wholeWidest(labels, most), shaped_};
             widest = std::max(widest, sum);
@@ -292,15 +296,6 @@ private:
             break;
         }
         return static_cast<std::int32_t>(std::lround(std::max(0.0, advance) * 64));
-    }
-
-    // The sum of the advances of characters below basic_.size(), which are all plain
-    // and drawn in one font.
-    std::int64_t basicSum(const char16_t* text, qsizetype n) const {
-        std::int64_t sum = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            sum += basic_[text[i]];
-        return sum;
     }
 
     // The sum for any characters, or -1 where one of them is not plain. The text is

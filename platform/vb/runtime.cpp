@@ -386,10 +386,9 @@ QString cstrFormatted(double value) {
 // number here, without the platform's formatting or reading, for all but a few values.
 struct CStrRounding {
     bool negative = false;
-    bool exponentForm = false; // "1.5E+20" rather than "150000000000000000000"
-    std::uint64_t digits = 0;  // the significant digits as a whole number, at most 16 of them
-    int scale = 0;             // the text reads as digits * 10^scale
-    double number = 0;         // and that is this Double (infinite beyond the largest)
+    std::uint64_t digits = 0; // the significant digits as a whole number, at most 16 of them
+    int scale = 0;            // the text reads as digits * 10^scale
+    double number = 0;        // and that is this Double (infinite beyond the largest)
 };
 
 // 10^k for k = 0 to 22, each exactly a Double.
@@ -475,8 +474,7 @@ bool sideOfDecimal(double a, std::uint64_t m, int q, int& side) {
 bool roundForCStr(double value, CStrRounding& r) {
     const double a = std::fabs(value);
     r.negative = value < 0;
-    r.exponentForm = a >= 1e15 || a < 1e-4;
-    if (!r.exponentForm) {
+    if (a < 1e15 && a >= 1e-4) {
         // a * 10^(15 - intDigits) rounded to a whole number: every product here is of
         // two exact Doubles and below 2^53, so its rounding error is a Double too.
         const int intDigits = integerDigits(a);
@@ -497,8 +495,6 @@ bool roundForCStr(double value, CStrRounding& r) {
         }
         r.digits = static_cast<std::uint64_t>(whole);
         r.scale = intDigits - 15;
-        // Rounded up to 10^15, the value is written in the exponent form.
-        r.exponentForm = intDigits == 15 && whole >= kPowersOfTen[15];
         r.number = whole / power;
         if (r.negative)
             r.number = -r.number;
@@ -539,9 +535,6 @@ bool roundForCStr(double value, CStrRounding& r) {
     digits = digits / dropped + (up ? 1 : 0);
     r.digits = digits;
     r.scale = exponent - 14;
-    // Rounded up to 10^-4, the value is written in the plain form.
-    if (digits == static_cast<std::uint64_t>(kPowersOfTen[15]) && r.scale + 15 == -4)
-        r.exponentForm = false;
     r.number = decimalValue(digits, r.scale);
     if (r.negative)
         r.number = -r.number;
@@ -559,11 +552,14 @@ QString cstrText(const CStrRounding& r) {
     char ds[24];
     const int count = static_cast<int>(std::to_chars(ds, ds + sizeof ds, digits).ptr - ds);
     const int exponent = scale + count - 1; // of the first digit
+    // The form is that of the rounded value: 999999999999999.9 reads "1E+15" and
+    // 9.999999999999999E-05 reads "0.0001".
+    const bool exponentForm = exponent >= 15 || exponent < -4;
     char out[48];
     char* p = out;
     if (r.negative)
         *p++ = '-';
-    if (r.exponentForm) {
+    if (exponentForm) {
         *p++ = ds[0];
         if (count > 1) {
             *p++ = '.';

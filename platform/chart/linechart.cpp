@@ -171,14 +171,13 @@ constexpr int kSimpleScripts = 9;
 // label is as wide as the sum of its characters' advances, each measured once for the
 // font. A label of anything else (combining marks, format characters, characters
 // beyond the basic plane, scripts that are shaped) is drawn in the chart's own font
-// with everything it does, and then every label is measured whole in it.
+// with everything it does, and then the labels that may be the widest are measured
+// whole in it (wholeWidest).
 class LineChart::LabelWidths {
 public:
     explicit LabelWidths(const QFont& font)
-        : shaped_(font), plain_(font), shapedMetrics_(font), shapedMetricsF_(font) {
-        plain_.setKerning(false);
-        plain_.setStyleStrategy(QFont::PreferNoShaping);
-        plainMetrics_ = std::make_unique<QFontMetricsF>(plain_);
+        : shaped_(font), plain_(withoutShaping(font)), shapedMetrics_(font), shapedMetricsF_(font),
+          plainMetrics_(plain_) {
         for (char16_t u = 0; u < basic_.size(); ++u)
             basic_[u] = glyph(u).advance;
     }
@@ -210,6 +209,12 @@ public:
     }
 
 private:
+    static QFont withoutShaping(QFont font) {
+        font.setKerning(false);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        return font;
+    }
+
     // Advances are in 64ths of a pixel, the unit the font gives them in.
     static constexpr std::int32_t kUnmeasured = -1;
     static constexpr std::int32_t kOther = -2;
@@ -257,10 +262,8 @@ private:
     // A label's advances in the chart's own font, each character measured once, in
     // 64ths of a pixel.
     std::int64_t estimate(const QString& label) {
-        if (!shapedBasic_) {
-            shapedBasic_ = std::make_unique<std::int32_t[]>(0x10000);
-            std::fill_n(shapedBasic_.get(), 0x10000, kUnmeasured);
-        }
+        if (!shapedBasic_)
+            shapedBasic_ = unmeasuredTable();
         const auto* const text = reinterpret_cast<const char16_t*>(label.constData());
         const qsizetype n = label.size();
         std::int64_t sum = 0;
@@ -342,11 +345,16 @@ private:
     // until met, kOther for those not plain or of another script.
     std::int32_t* runTable(int script) {
         auto& table = runs_[static_cast<size_t>(script)];
-        if (!table) {
-            table = std::make_unique<std::int32_t[]>(0x10000);
-            std::fill_n(table.get(), 0x10000, kUnmeasured);
-        }
+        if (!table)
+            table = unmeasuredTable();
         return table.get();
+    }
+
+    // A table of an advance for every character of the basic plane, none measured yet.
+    static std::unique_ptr<std::int32_t[]> unmeasuredTable() {
+        auto table = std::make_unique<std::int32_t[]>(0x10000);
+        std::fill_n(table.get(), 0x10000, kUnmeasured);
+        return table;
     }
 
     std::int32_t measureInRun(int script, char16_t u) {
@@ -385,7 +393,7 @@ private:
         g.weak = ch.script() == QChar::Script_Common;
         g.advance = g.script < 0
                         ? 0
-                        : static_cast<std::int32_t>(std::lround(plainMetrics_->horizontalAdvance(ch) * 64));
+                        : static_cast<std::int32_t>(std::lround(plainMetrics_.horizontalAdvance(ch) * 64));
         return g;
     }
 
@@ -394,7 +402,7 @@ private:
     std::int32_t weakAdvance(int script, char16_t u) {
         const QString probe(QChar{probes_[static_cast<size_t>(script)]});
         return static_cast<std::int32_t>(std::lround(
-            (plainMetrics_->horizontalAdvance(probe + drawn(u)) - plainMetrics_->horizontalAdvance(probe)) *
+            (plainMetrics_.horizontalAdvance(probe + drawn(u)) - plainMetrics_.horizontalAdvance(probe)) *
             64));
     }
 
@@ -415,7 +423,7 @@ private:
     // character, of the others as met.
     std::unique_ptr<std::int32_t[]> shapedBasic_;
     std::unordered_map<char32_t, std::int32_t> shapedBeyond_;
-    std::unique_ptr<QFontMetricsF> plainMetrics_;
+    QFontMetricsF plainMetrics_;
     std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> glyphs_; // by page of 256
     // Per script met, the advances of characters in a run of it.
     std::array<std::unique_ptr<std::int32_t[]>, kSimpleScripts> runs_;

@@ -191,10 +191,6 @@ TEST_F(WaveMix, ASessionNeedsTheSoundLibrary) {
     EXPECT_NE(mixer_, 0u);
 }
 
-} // namespace
-
-namespace {
-
 // What the mixer asked of SDL, seen by a table in front of the library's.
 struct Calls {
     int fileOpens = 0;

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace pelvane {
@@ -839,17 +838,11 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
     // What the view does not show of the map is filled with the rest colour, the raster
     // drawn over it: where that lies is known before anything is drawn.
     std::optional<DeadArea> fill;
-    ddraw::Box bounds{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(),
-                      std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
     if (!g.fit) {
         fill.emplace();
         const QPoint o = ddsPrimary_->origin();
         const auto add = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
             fill->boxes.push_back({l - o.x(), t - o.y(), r - o.x(), b - o.y()});
-            bounds = ddraw::Box{std::min({bounds.left, l - o.x(), r - o.x()}),
-                                std::min({bounds.top, t - o.y(), b - o.y()}),
-                                std::max({bounds.right, l - o.x(), r - o.x()}),
-                                std::max({bounds.bottom, t - o.y(), b - o.y()})};
         };
         // A map smaller than its view may stand off the view's top left corner (the
         // view scrolls as far as 25 pixels short of the map's far edge): where S lies
@@ -936,9 +929,9 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
         ddsPrimary_->SetForeColor(g.restColour);
         if (fill && (!shown || overDeadArea)) {
             const QPoint o = ddsPrimary_->origin();
-            for (const auto& b : fill->boxes)
-                ddsPrimary_->DrawBox(static_cast<Long>(b[0] + o.x()), static_cast<Long>(b[1] + o.y()),
-                                     static_cast<Long>(b[2] + o.x()), static_cast<Long>(b[3] + o.y()));
+            for (const ddraw::Box& b : fill->boxes)
+                ddsPrimary_->DrawBox(static_cast<Long>(b.left + o.x()), static_cast<Long>(b.top + o.y()),
+                                     static_cast<Long>(b.right + o.x()), static_cast<Long>(b.bottom + o.y()));
             ++deadAreaFills_;
         }
     }
@@ -957,7 +950,7 @@ void PelvaneCore::refreshPixels(Long lParam, ViewGeometry g) {
         }
     }
     if (fill)
-        dead_ = DeadAreaShown{std::move(*fill), bounds, backingState()};
+        dead_ = DeadAreaShown{std::move(*fill), backingState()};
     else
         dead_.reset();
 }
@@ -2285,12 +2278,13 @@ void PelvaneCore::Paint() {
         for (const Rect& b : bars) {
             ddsPrimary_->DrawBox(b.left, b.top, b.right, b.bottom);
             if (keepsDeadArea) {
-                const ddraw::Box& d = dead_->bounds;
                 const std::int64_t l = std::int64_t{std::min(b.left, b.right)} - o.x(),
                                    rr = std::int64_t{std::max(b.left, b.right)} - o.x(),
                                    t = std::int64_t{std::min(b.top, b.bottom)} - o.y(),
                                    bb = std::int64_t{std::max(b.top, b.bottom)} - o.y();
-                keepsDeadArea = rr <= d.left || d.right <= l || bb <= d.top || d.bottom <= t;
+                for (const ddraw::Box& d : dead_->area.boxes)
+                    keepsDeadArea =
+                        keepsDeadArea && (rr <= d.left || d.right <= l || bb <= d.top || d.bottom <= t);
             }
         }
         if (keepsDeadArea)

@@ -294,7 +294,7 @@ private:
     // coordinates (a window that moves keeps its backing).
     struct DeadArea {
         // The boxes filled and the pen.
-        std::vector<std::array<std::int64_t, 4>> boxes;
+        std::vector<ddraw::Box> boxes;
         Long colour = 0, fillStyle = 0, drawWidth = 0;
         // The raster drawn over them, all 0 without one.
         ddraw::Rect inner, D;
@@ -308,7 +308,6 @@ private:
     // own drawing beside the dead area carries the record over.
     struct DeadAreaShown {
         DeadArea area;
-        ddraw::Box bounds;
         qint64 backing = 0;
     };
     std::optional<DeadAreaShown> dead_;

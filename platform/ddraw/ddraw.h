@@ -59,6 +59,7 @@ struct Box {
     static Box of(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
     std::int64_t width() const { return right - left; }
     std::int64_t height() const { return bottom - top; }
+    bool operator==(const Box&) const = default;
 };
 
 struct SurfaceDesc {

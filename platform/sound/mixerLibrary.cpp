@@ -26,13 +26,14 @@ std::optional<MixerLibrary> load(const char* mixerFile) {
     void* sdl = dlopen(kSdlFile, RTLD_NOW | RTLD_LOCAL);
     void* mixer = sdl ? dlopen(mixerFile, RTLD_NOW | RTLD_LOCAL) : nullptr;
     MixerLibrary table{};
-    if (mixer && WAVEMIX_RESOLVE(sdl, SDL_WasInit) && WAVEMIX_RESOLVE(sdl, SDL_InitSubSystem) &&
-        WAVEMIX_RESOLVE(sdl, SDL_QuitSubSystem) && WAVEMIX_RESOLVE(sdl, SDL_RWFromFile) &&
-        WAVEMIX_RESOLVE(mixer, Mix_OpenAudio) && WAVEMIX_RESOLVE(mixer, Mix_CloseAudio) &&
-        WAVEMIX_RESOLVE(mixer, Mix_AllocateChannels) && WAVEMIX_RESOLVE(mixer, Mix_LoadWAV_RW) &&
-        WAVEMIX_RESOLVE(mixer, Mix_FreeChunk) && WAVEMIX_RESOLVE(mixer, Mix_PlayChannelTimed) &&
-        WAVEMIX_RESOLVE(mixer, Mix_HaltChannel) && WAVEMIX_RESOLVE(mixer, Mix_Playing) &&
-        WAVEMIX_RESOLVE(mixer, Mix_Pause) && WAVEMIX_RESOLVE(mixer, Mix_Resume))
+    if (mixer && WAVEMIX_RESOLVE(sdl, SDL_SetHintWithPriority) && WAVEMIX_RESOLVE(sdl, SDL_WasInit) &&
+        WAVEMIX_RESOLVE(sdl, SDL_InitSubSystem) && WAVEMIX_RESOLVE(sdl, SDL_QuitSubSystem) &&
+        WAVEMIX_RESOLVE(sdl, SDL_RWFromFile) && WAVEMIX_RESOLVE(mixer, Mix_OpenAudio) &&
+        WAVEMIX_RESOLVE(mixer, Mix_CloseAudio) && WAVEMIX_RESOLVE(mixer, Mix_AllocateChannels) &&
+        WAVEMIX_RESOLVE(mixer, Mix_LoadWAV_RW) && WAVEMIX_RESOLVE(mixer, Mix_FreeChunk) &&
+        WAVEMIX_RESOLVE(mixer, Mix_PlayChannelTimed) && WAVEMIX_RESOLVE(mixer, Mix_HaltChannel) &&
+        WAVEMIX_RESOLVE(mixer, Mix_Playing) && WAVEMIX_RESOLVE(mixer, Mix_Pause) &&
+        WAVEMIX_RESOLVE(mixer, Mix_Resume))
         return table;
     if (mixer)
         dlclose(mixer);

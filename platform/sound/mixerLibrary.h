@@ -13,6 +13,7 @@ namespace wavemix {
 // The functions the mixer calls. Older 2.x releases of the library (same file name)
 // lack the one-step wave loading and playing calls, so their two-step forms are used.
 struct MixerLibrary {
+    decltype(&::SDL_SetHintWithPriority) SDL_SetHintWithPriority;
     decltype(&::SDL_WasInit) SDL_WasInit;
     decltype(&::SDL_InitSubSystem) SDL_InitSubSystem;
     decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem;

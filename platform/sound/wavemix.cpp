@@ -153,6 +153,10 @@ HANDLE WaveMixConfigureInit(const MixConfig* config) {
     if (!library)
         return 0;
     auto* s = new Session(*library);
+    // Starting audio starts SDL's event subsystem, which would catch SIGINT and SIGTERM
+    // to queue a quit event that no one here reads: Ctrl+C, kill and the session
+    // manager's TERM would no longer end the program. Above any setting of the user's.
+    s->lib.SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     if (!s->lib.SDL_WasInit(SDL_INIT_AUDIO)) {
         if (s->lib.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             delete s;

@@ -9,9 +9,15 @@
 #include "tests/support/waveFile.h"
 
 #include <QStringList>
+#include <clocale>
+#include <csignal>
+#include <cstdint>
 #include <map>
+#include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace modMain;
 
@@ -297,6 +303,54 @@ TEST_F(PlatformSound, AFightReadsEachSoundFileOnce) {
     ::close(watch);
     EXPECT_EQ(opens, (std::map<std::string, int>{{"Explosion.wav", 1}, {"tank.wav", 1}}));
     EXPECT_TRUE(recorder->boxes.empty());
+}
+
+// What a process keeps of its own that a library could take over: the disposition of
+// every signal and the locale.
+struct ProcessState {
+    std::vector<std::pair<int, std::uintptr_t>> handlers;
+    std::string locale;
+
+    static ProcessState Now() {
+        ProcessState state;
+        for (int s = 1; s < NSIG; ++s) {
+            struct sigaction action {};
+            if (::sigaction(s, nullptr, &action) == 0)
+                state.handlers.emplace_back(s, reinterpret_cast<std::uintptr_t>(action.sa_handler));
+        }
+        state.locale = std::setlocale(LC_ALL, nullptr);
+        return state;
+    }
+    bool operator==(const ProcessState&) const = default;
+};
+
+// The first sound of a fight starts the sound libraries; the process still ends on
+// Ctrl+C and on a TERM from the desktop or kill. Each case runs in a process of its
+// own, as a sound library starts only once a process.
+TEST_F(PlatformSound, TheFirstSoundLeavesTheProcessItsSignals) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Returns only when the signal did not end the process.
+    auto firstSoundThenSignal = [this](int sig) {
+        // A shell starts a job in the background with Ctrl+C ignored: the game's own
+        // terminal has it at its default.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        const ProcessState before = ProcessState::Now();
+        makeWorld();
+        vb::Integer tank(put(2, otTank, 3, 3));
+        vb::Integer ort(1);
+        modAnalysis::Sound(tank, ort);
+        if (WAVEMIX::MixerHandle() == 0)
+            std::_Exit(2); // no mixer was started: nothing shown
+        if (!(ProcessState::Now() == before))
+            std::_Exit(3);
+        std::raise(sig);
+        std::_Exit(4);
+    };
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(firstSoundThenSignal(sig), ::testing::KilledBySignal(sig), "");
+    }
 }
 
 // The wave of a game event.

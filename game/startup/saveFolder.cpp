@@ -154,6 +154,10 @@ struct Listing {
     QString error;   // the listing failed: the cause in the runtime's words
 
     bool onlySavedFiles() const { return foreign.isEmpty() && error.isEmpty(); }
+    // What is in the way, after "the folder" or "it".
+    QString what() const {
+        return error.isEmpty() ? foreign : QStringLiteral("could not be listed: ") + error;
+    }
     // Why the folder is no save's to remove, for a message.
     QString why() const { return error.isEmpty() ? QStringLiteral("the folder ") + foreign : error; }
     // Why no save replaces it.
@@ -228,15 +232,22 @@ void forgetGone() {
     std::erase_if(g_named, [](const QString& path) { return !occupied(path); });
 }
 
-void keep(const QString& path, const QString& why) {
+void keep(const QString& path, const QString& why, bool yours = false) {
     if (g_named.count(path))
         return;
     for (KeptFolder& k : g_kept)
         if (k.path == path) {
             k.reason = why;
+            k.yours = yours;
             return;
         }
-    g_kept.push_back({path, why});
+    g_kept.push_back({path, why, yours});
+}
+
+// A folder a failed save's own message names: the saves after it do not repeat it.
+void told(const QString& path) {
+    std::erase_if(g_kept, [&](const KeptFolder& k) { return k.path == path; });
+    g_named.insert(path);
 }
 
 // Removes a folder a save wrote or moved aside: the files of a saved game in it, then
@@ -281,7 +292,24 @@ bool removeSaveFolder(const QString& path) {
         keep(path, now.onlySavedFiles() ? vb::FileSystemErrorText(error, path) : now.why());
         return false;
     }
+    // Gone since an earlier save could not remove it: nothing is left to name.
+    std::erase_if(g_kept, [&](const KeptFolder& k) { return k.path == path; });
     return true;
+}
+
+// Whether a name is a folder, not a link to one.
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a saved game stands under a name: a folder (no link) that holds main.qz and
+// nothing but the files of a saved game.
+bool holdsSavedGame(const QString& path) {
+    if (!isFolder(path))
+        return false;
+    const Listing listing = listFolder(path);
+    return listing.onlySavedFiles() && listing.files.contains(QStringLiteral("main.qz"));
 }
 
 struct Leftover {
@@ -291,17 +319,25 @@ struct Leftover {
 };
 
 // The leftovers of stopped saves in folder, by the name of the folder each was for.
-// Those of a save another process is running now are not among them.
+// A name another process that runs now has a hidden folder for is not among them: its
+// save may yet put its set in place, and what an older save left for the name may be
+// what that save set aside.
 std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
     std::map<QString, std::vector<Leftover>> byTarget;
+    std::set<QString> running;
     const QDir dir(folder);
     for (const QFileInfo& info :
          dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const auto m = leftoverName().match(info.fileName());
-        if (!m.hasMatch() || ofRunningSave(m.captured(3).toLongLong()))
+        if (!m.hasMatch())
             continue;
-        byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
+        if (ofRunningSave(m.captured(3).toLongLong()))
+            running.insert(m.captured(1));
+        else
+            byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
     }
+    for (const QString& name : running)
+        byTarget.erase(name);
     return byTarget;
 }
 
@@ -323,18 +359,66 @@ void restoreTarget(const QString& target, const std::vector<Leftover>& leftovers
         flushToDisk(QFileInfo(target).path());
 }
 
+// Why a complete set or a game moved aside is kept: while no saved game stands under
+// its name it may be the only copy of a game.
+QString keptGame(const Leftover& leftover, const QString& target) {
+    return (leftover.kind == QLatin1String("replaced")
+                ? QStringLiteral("the game saved as %1 before a later save of it did not finish")
+                : QStringLiteral("a game saved as %1 by a save that did not finish"))
+               .arg(target) +
+           QStringLiteral(", and no saved game stands under that name");
+}
+
+// The program folder as the file system takes it.
+QString programPath() {
+    return QDir::cleanPath(vb::NativePath(vb::ProgramFolder()));
+}
+
+// The first folder from path up whose name marks it as left by a save, up to the
+// folders that hold program.
+QString leftoverUp(const QString& path, const QString& program) {
+    for (QString p = path; !holds(p, program);) {
+        if (IsSaveLeftover(p))
+            return p;
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            break;
+        p = up;
+    }
+    return {};
+}
+
+// A path as the file system resolves the part of it that exists; empty when no part
+// does.
+QString resolvedPath(const QString& path) {
+    QString rest;
+    for (QString p = path;;) {
+        if (const QString real = QFileInfo(p).canonicalFilePath(); !real.isEmpty())
+            return rest.isEmpty() ? real : QDir::cleanPath(real + QLatin1Char('/') + rest);
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            return {};
+        rest = rest.isEmpty() ? QFileInfo(p).fileName() : QFileInfo(p).fileName() + QLatin1Char('/') + rest;
+        p = up;
+    }
+}
+
 } // namespace
 
 QString ReplaceRefusal(const QString& target) {
     // By name first, so that a way round ("Saves\x\..") is caught as well as a link.
     const QString folder = QDir::cleanPath(target);
-    // A saved game under such a name would be taken for the work of a stopped save:
-    // refused by a load, removed or renamed by the next save beside it.
-    if (IsSaveLeftover(folder))
+    // A saved game under such a name, or in such a folder, would be taken for the work
+    // of a stopped save: refused by a load, removed or renamed by the next save beside it.
+    if (const QString leftover = SaveLeftoverOnTheWay(folder); leftover == folder)
         return QStringLiteral(
             "the name has the form of a save's hidden work folder and is not given to a saved game");
+    else if (!leftover.isEmpty())
+        return QStringLiteral("the name leads into %1, which has the form of a save's hidden work folder, "
+                              "and is not given to a saved game")
+            .arg(leftover);
     const QString saves = QDir::cleanPath(SavesFolder());
-    const QString program = QDir::cleanPath(vb::NativePath(vb::ProgramFolder()));
+    const QString program = programPath();
     if (const QString guarded = guardedFolder(folder, saves, program); !guarded.isEmpty())
         return guarded;
     struct stat st {};
@@ -386,12 +470,33 @@ bool IsSaveLeftover(const QString& folder) {
     return leftoverName().match(QFileInfo(folder).fileName()).hasMatch();
 }
 
+QString SaveLeftoverOnTheWay(const QString& folder) {
+    // The program may lie in a folder of any name: only the folders below it, or beside
+    // its path, are a save's to name.
+    const QString program = programPath();
+    const QString byName = QDir::cleanPath(folder);
+    if (const QString found = leftoverUp(byName, program); !found.isEmpty())
+        return found;
+    // A link on the way may lead into such a folder.
+    const QString real = resolvedPath(byName);
+    const QString realProgram = QFileInfo(program).canonicalFilePath();
+    return real.isEmpty() ? QString() : leftoverUp(real, realProgram.isEmpty() ? program : realProgram);
+}
+
 void CleanSaveLeftovers(const QString& folder) {
     const QDir dir(folder);
     for (const auto& [name, leftovers] : leftoversIn(folder)) {
-        restoreTarget(dir.filePath(name), leftovers);
-        for (const Leftover& l : leftovers)
-            removeSaveFolder(l.path);
+        const QString target = dir.filePath(name);
+        restoreTarget(target, leftovers);
+        // Unfinished sets go. A complete set or a game moved aside goes only once a saved
+        // game stands under its name: until then it may be the only copy of a game.
+        const bool standing = holdsSavedGame(target);
+        for (const Leftover& l : leftovers) {
+            if (l.kind != QLatin1String("saving") && !standing && isFolder(l.path))
+                keep(l.path, keptGame(l, target), true);
+            else
+                removeSaveFolder(l.path);
+        }
     }
     forgetGone();
 }
@@ -408,6 +513,8 @@ void RestoreStoppedSave(const QString& target) {
 std::vector<KeptFolder> TakeKeptFolders() {
     std::vector<KeptFolder> kept;
     kept.swap(g_kept);
+    // Gone since it was kept (removed or put back by a later clean-up): nothing to name.
+    std::erase_if(kept, [](const KeptFolder& k) { return !occupied(k.path); });
     for (const KeptFolder& k : kept)
         g_named.insert(k.path);
     return kept;
@@ -441,16 +548,18 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         return;
     }
     // Where the old game stands once the new one has the name, and how the two change
-    // places again; putting back names where the new set went.
+    // places again: 0, or the error. Putting back names where the new set went, or
+    // nothing while the new set still stands under the name.
     QString old;
-    std::function<bool(QString & newSet)> putBack;
+    std::function<int(QString & newSet)> putBack;
     if (const int error = exchange(written, target); error == 0) {
         // The old game now stands under the written folder's name.
         SaveStep(QStringLiteral("exchanged"));
         old = written;
         putBack = [=](QString& newSet) {
-            newSet = written;
-            return exchange(written, target) == 0;
+            const int failed = exchange(written, target);
+            newSet = failed == 0 ? written : QString();
+            return failed;
         };
     } else if (!cannotExchange(error)) {
         vb::RaiseFileSystemError(error, target);
@@ -467,9 +576,21 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         }
         SaveStep(QStringLiteral("moved aside"));
         if (const int failed = renamePath(complete, target)) {
-            std::rename(native(aside).constData(), native(target).constData());
+            const bool back = renamePath(aside, target) == 0;
+            // The save is not done: its set goes, so that no clean-up puts it in place of
+            // the game last saved.
             removeSaveFolder(complete);
-            vb::RaiseFileSystemError(failed, target);
+            if (back)
+                vb::RaiseFileSystemError(failed, target);
+            // Something took the name between the moves: the old game is the only copy
+            // of it, kept where it went and named here.
+            told(aside);
+            vb::raise(vb::FileSystemErrorNumber(failed, target),
+                      vb::FileSystemErrorText(failed, target) +
+                          QStringLiteral(".\r\nThe game saved there before could not take its name back and "
+                                         "is kept in the hidden folder %1.")
+                              .arg(aside),
+                      target);
         }
         SaveStep(QStringLiteral("placed"));
         old = aside;
@@ -477,12 +598,15 @@ void CommitSaveFolder(const QString& written, const QString& target) {
             // Under a name no clean-up puts in place, so that a stop between the two
             // moves brings the old game back.
             newSet = hiddenSibling(target, QStringLiteral("saving"));
-            if (renamePath(target, newSet) != 0)
-                return false;
-            if (renamePath(aside, target) == 0)
-                return true;
-            std::rename(native(newSet).constData(), native(target).constData());
-            return false;
+            if (const int failed = renamePath(target, newSet)) {
+                newSet.clear();
+                return failed;
+            }
+            const int failed = renamePath(aside, target);
+            // Where the old folder cannot take the name, the new game takes it again.
+            if (failed != 0 && renamePath(newSet, target) == 0)
+                newSet.clear();
+            return failed;
         };
     }
     flushToDisk(parent);
@@ -490,13 +614,29 @@ void CommitSaveFolder(const QString& written, const QString& target) {
     // old folder takes its name back with it, and nothing is replaced.
     if (const Listing listing = listFolder(old); !listing.onlySavedFiles()) {
         QString newSet;
-        if (putBack(newSet)) {
-            flushToDisk(parent);
+        const int failed = putBack(newSet);
+        flushToDisk(parent);
+        if (failed == 0) {
             removeSaveFolder(newSet);
             vb::raise(vb::errPathFileAccess, listing.notReplaced(), target);
         }
-        // The new game keeps the name; the old folder stays whole, named to the player.
-        keep(old, listing.why());
+        if (!newSet.isEmpty()) {
+            // Neither folder could take the name back: no game stands under it, and the
+            // save is not done. The old folder is what a load or a clean-up puts back.
+            removeSaveFolder(newSet);
+            told(old);
+            vb::raise(
+                vb::FileSystemErrorNumber(failed, target),
+                vb::FileSystemErrorText(failed, target) +
+                    QStringLiteral(".\r\nThe folder that stood there %1; it is kept in the hidden folder %2 "
+                                   "until a load of that name or the next save beside it puts it back.")
+                        .arg(listing.what(), old),
+                target);
+        }
+        // The new game keeps the name; the old folder stays whole under its hidden name,
+        // and the player is told where it is.
+        keep(old, QStringLiteral("the folder that was %1 until this save; it %2").arg(target, listing.what()),
+             true);
         return;
     }
     removeSaveFolder(old);

@@ -8,8 +8,11 @@
 //
 // A save that was stopped half-way (the process killed) leaves such hidden folders.
 // The next save beside them finishes or removes them: a missing target is
-// restored from the newest complete set, else from the set moved aside; everything
-// else is removed. A folder of another process that still runs is left alone.
+// restored from the newest complete set, else from the set moved aside. Unfinished
+// sets go; a complete set or a game moved aside goes only once a saved game stands
+// under its name, as it may be the only copy of a game, and is otherwise kept and
+// named to the player. The folders of a name another process that still runs has
+// hidden folders for are left alone, as that save may yet put them in place.
 //
 // A save removes only what a save writes: the files of a saved game, then their folder
 // once it is empty. A folder that holds anything else, or that the system will not let
@@ -26,7 +29,8 @@ namespace modMain {
 // 01.qz" ..., "Cosmos.qz", "Economy.qz"), all of them regular files; an empty folder;
 // or nothing at all. The folder of all saved games, the program's folder and every
 // folder that holds either are never replaced, by whatever name or link they are
-// reached. Nor is a name of the form of the hidden folders above given to a saved game.
+// reached. Nor is a name of the form of the hidden folders above given to a saved game,
+// nor one that leads through such a folder (SaveLeftoverOnTheWay).
 QString ReplaceRefusal(const QString& target);
 // Makes a folder and the folders on the way to it. Raises the run-time error of the
 // cause, naming the folder that could not be made.
@@ -41,16 +45,24 @@ QString BeginSaveFolder(const QString& target);
 // cannot be put in place, also when target is no longer one a save may replace
 // (ReplaceRefusal), and when the old folder, once it has left the name, is found to
 // hold more than a saved game: it then takes the name back. In each case target
-// still holds the old game.
+// still holds the old game, or, where it could not take its name back (something else
+// took the name between the moves), the message names the hidden folder it is kept in.
+// A save that is done never leaves nothing under target's name.
 void CommitSaveFolder(const QString& written, const QString& target);
 // Removes a set that will not be committed.
 void AbandonSaveFolder(const QString& written);
 // Whether a folder's name marks it as left by a save (never a saved game to offer).
 bool IsSaveLeftover(const QString& folder);
+// The folder on the way to folder, folder itself included, whose name marks it as left
+// by a save, by the name as written or as the file system resolves it; empty when
+// there is none. The folders that hold the program are not looked at: the program's
+// own place is no save's work.
+QString SaveLeftoverOnTheWay(const QString& folder);
 // Finishes or removes the leftovers of stopped saves in folder.
 void CleanSaveLeftovers(const QString& folder);
 // When nothing stands under target's name, puts there what the next save beside it
-// would: the set a stopped save left for it. The other leftovers stay as they are.
+// would: the set a stopped save left for it. The other leftovers stay as they are, and
+// nothing is put there while another process that runs has hidden folders for it.
 void RestoreStoppedSave(const QString& target);
 
 // A folder a save left in place because it was not the save's to remove, or could not
@@ -58,9 +70,13 @@ void RestoreStoppedSave(const QString& target);
 struct KeptFolder {
     QString path;
     QString reason;
+    // Kept because it holds what is the player's under a hidden name (a game that could
+    // not take its own name, the old folder of a game with files of the player's),
+    // rather than because it could not be removed.
+    bool yours = false;
 };
-// The folders left so since the last call, each named once a run: a save that
-// cannot remove a folder tells so, and the saves after it do not repeat it.
+// The folders left so since the last call that still stand, each named once a run: a
+// save that cannot remove a folder tells so, and the saves after it do not repeat it.
 std::vector<KeptFolder> TakeKeptFolders();
 
 // For tests: `step` is called with the name of each step of a save as it is reached

@@ -192,21 +192,39 @@ void checkWrittenSize(const QString& folder, const QString& file) {
                   path);
 }
 
-// A folder a save could not remove would otherwise stay hidden for good.
+// A folder a save could not remove, or kept as it holds what is the player's, would
+// otherwise stay hidden for good.
 void tellKeptFolders(const QString& title) {
-    const std::vector<KeptFolder> kept = TakeKeptFolders();
-    if (kept.empty())
+    std::vector<KeptFolder> notRemoved, yours;
+    for (KeptFolder& k : TakeKeptFolders())
+        (k.yours ? yours : notRemoved).push_back(std::move(k));
+    auto lines = [](const std::vector<KeptFolder>& kept) {
+        QString text;
+        for (const KeptFolder& k : kept)
+            text += k.path + QStringLiteral(": ") + k.reason + QStringLiteral(".\r\n");
+        return text;
+    };
+    QStringList parts;
+    if (!notRemoved.empty())
+        parts << (notRemoved.size() == 1
+                      ? QStringLiteral("a folder left by saving could not be removed:\r\n") +
+                            lines(notRemoved) +
+                            QStringLiteral("It is hidden and stays there until it is removed by hand.")
+                      : QStringLiteral("folders left by saving could not be removed:\r\n") +
+                            lines(notRemoved) +
+                            QStringLiteral("They are hidden and stay there until they are removed by hand."));
+    if (!yours.empty())
+        parts << (yours.size() == 1
+                      ? QStringLiteral("a folder that holds what is yours is now under a hidden name:\r\n") +
+                            lines(yours) +
+                            QStringLiteral("It is kept there, so that nothing of yours is lost.")
+                      : QStringLiteral("folders that hold what is yours are now under hidden names:\r\n") +
+                            lines(yours) +
+                            QStringLiteral("They are kept there, so that nothing of yours is lost."));
+    if (parts.isEmpty())
         return;
-    QString lines;
-    for (const KeptFolder& k : kept)
-        lines += k.path + QStringLiteral(": ") + k.reason + QStringLiteral(".\r\n");
-    ui::MsgBox(
-        kept.size() == 1
-            ? QStringLiteral("The game was saved, but a folder left by saving could not be removed:\r\n") +
-                  lines + QStringLiteral("It is hidden and stays there until it is removed by hand.")
-            : QStringLiteral("The game was saved, but folders left by saving could not be removed:\r\n") +
-                  lines + QStringLiteral("They are hidden and stay there until they are removed by hand."),
-        ui::vbExclamation, title);
+    ui::MsgBox(QStringLiteral("The game was saved, but ") + parts.join(QStringLiteral("\r\nAlso, ")),
+               ui::vbExclamation, title);
 }
 
 } // namespace
@@ -322,8 +340,14 @@ bool Load(const QString& sName) {
     SavePath path;
     if (!splitName(sName, path))
         return refuse(sName + QStringLiteral(" names no saved-game folder."));
-    if (IsSaveLeftover(path.folder))
+    // A save's hidden work is no saved game, nor is a folder within it: no save writes
+    // there, and the next save beside it may move it.
+    if (const QString leftover = SaveLeftoverOnTheWay(path.folder); leftover == path.folder)
         return refuse(path.folder + QStringLiteral(": the folder is left from a save that did not finish."));
+    else if (!leftover.isEmpty())
+        return refuse(path.folder + QStringLiteral(": the folder lies in %1, which is left from a save that "
+                                                   "did not finish.")
+                                        .arg(leftover));
     // A save stopped between moving the old game aside and putting the new one in its
     // place left nothing under the name: the game it set aside is still the player's.
     RestoreStoppedSave(path.folder);

@@ -15,7 +15,8 @@ namespace modMain {
 // that name is replaced only when it holds a saved game and nothing else, or nothing
 // (ReplaceRefusal in saveFolder.h); any other is refused and left as it is. A failure
 // shows a message naming its cause; the result tells whether the game was saved. A
-// save that succeeds names the hidden folders left that it could not remove.
+// save that succeeds names the hidden folders left that it could not remove, and those
+// kept as they hold a game or files of the player's.
 bool Save(const QString& sName);
 
 // Reads a whole game written by Save (sName as for Save). Every file is read into new
@@ -23,9 +24,11 @@ bool Save(const QString& sName);
 // running game (world/invariants.h); only then the new world replaces the running
 // game. Otherwise a message names the file and the line and the running game stays as
 // it was. A file that is no regular file or is larger than kLargestSavedFile is
-// refused before it is read, and so is a folder left by a save that did not finish.
+// refused before it is read, and so is a folder left by a save that did not finish,
+// or one within such a folder.
 // A name under which a stopped save left nothing gets back the game that save set
-// aside, as the next save beside it would do.
+// aside, as the next save beside it would do (not while another process that runs is
+// saving under that name).
 // After a load, a current colour that is not a hot seat of the loaded game passes
 // the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);

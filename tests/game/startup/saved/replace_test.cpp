@@ -8,9 +8,11 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <set>
 #include <unistd.h>
 
 namespace savedtest {
@@ -412,6 +414,353 @@ TEST_F(SaveReplaces, AnOldGameThatMayNotBeRemovedIsNamed) {
                ": Permission denied.\r\nIt is hidden and stays there until it is removed by hand.")
                   .toStdString());
     EXPECT_EQ(Tree(folder(hidden[0])), tree);
+}
+
+// Tree as one text, for messages that show a difference.
+std::string TreeText(const QString& root) {
+    return Tree(root).join("\n").toStdString();
+}
+
+// The hidden folders of a save of `name` in the Saves folder whose names start with
+// "." & name & "." & kind.
+QStringList Hidden(const QString& saves, const QString& name, const QString& kind) {
+    return QDir(saves).entryList({"." + name + "." + kind + "-*"},
+                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Where the file system cannot exchange two folders, another process makes a folder
+// under the name after the old game is moved aside and before the new one takes its
+// place. The save fails and says where the old game is; that hidden folder is the only
+// copy of it, so no save beside it removes it, and once the name is free a load puts it
+// back.
+TEST_F(SaveReplaces, AGameMovedAsideIsKeptWhileItsNameIsTaken) {
+    const QString target = QDir::cleanPath(folder("first"));
+    lMoney(0) = 11;
+    const auto oldGame = saveAs("first");
+    lMoney(0) = 22;
+    SetSaveSeamsForTests({[&](const QString& step) {
+                              if (step == "moved aside") {
+                                  QDir().mkpath(target);
+                                  WriteFile(target + "/theirs.txt", "another process");
+                              }
+                          },
+                          false});
+    recorder_.boxes.clear();
+    EXPECT_FALSE(Save("first\\main.qz"));
+    SetSaveSeamsForTests({});
+    const QStringList aside = Hidden(saves(), "first", "replaced");
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = folder(aside[0]);
+    // The system says the name is taken in one of two ways.
+    auto message = [&](int error) {
+        return ("The game could not be saved:\r\n" + target + ": " + vb::FileSystemErrorText(error, target) +
+                ".\r\nThe game saved there before could not take its name back and is kept in the hidden "
+                "folder " +
+                kept + ".")
+            .toStdString();
+    };
+    const std::string prompt = refusal().toStdString();
+    EXPECT_TRUE(prompt == message(ENOTEMPTY) || prompt == message(EEXIST)) << prompt;
+    EXPECT_EQ(ReadFolder(kept), oldGame);
+    // The new set of the failed save is gone, and so nothing puts it in the old game's place.
+    EXPECT_EQ(AllEntries(saves()), (aside[0] + ", first, second").toStdString());
+    EXPECT_FALSE(AnyFileOpen());
+
+    // The saves beside it keep it, without naming it again.
+    const std::string tree = TreeText(kept);
+    recorder_.boxes.clear();
+    ASSERT_TRUE(Save("second\\main.qz"));
+    EXPECT_TRUE(recorder_.boxes.empty()) << refusal().toStdString();
+    EXPECT_EQ(TreeText(kept), tree);
+
+    // Once the other process's folder is gone, a load of the name brings the old game back.
+    ASSERT_TRUE(QDir(target).removeRecursively());
+    lMoney(0) = 0;
+    ASSERT_TRUE(Load("first\\main.qz"));
+    EXPECT_EQ(lMoney(0), 11);
+    EXPECT_EQ(ReadFolder(target), oldGame);
+    EXPECT_EQ(AllEntries(saves()), "first, second");
+}
+
+// A complete set and a game moved aside that a stopped save left for a name under
+// which no saved game stands: they may be the only copies of those games. The next save
+// beside them keeps them and names them once, as the player's; once the name is free,
+// the complete set takes it and the other goes.
+TEST_F(SaveReplaces, AStoppedSavesGamesStayWhileNoSavedGameHasTheirName) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> take;
+    } cases[] = {
+        {"a folder of other files",
+         [](const QString& p) {
+             QDir().mkpath(p);
+             WriteFile(p + "/theirs.txt", "theirs");
+         }},
+        {"a file", [](const QString& p) { WriteFile(p, "theirs"); }},
+        {"an empty folder", [](const QString& p) { QDir().mkpath(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = QDir::cleanPath(folder("g"));
+        // Saved under other names first: a save beside them would put them in place.
+        lMoney(0) = 31;
+        saveAs("older");
+        lMoney(0) = 32;
+        const auto newer = saveAs("newer");
+        const QString replaced = folder(QStringLiteral(".g.replaced-%1-7").arg(::getpid()));
+        const QString complete = folder(QStringLiteral(".g.complete-%1-8").arg(::getpid()));
+        ASSERT_TRUE(QDir().rename(folder("older"), replaced));
+        ASSERT_TRUE(QDir().rename(folder("newer"), complete));
+        c.take(target);
+        // Everything but the game the saves below write.
+        auto others = [&] {
+            return Tree(outer_.path())
+                .filter(QRegularExpression("^(?!install/program/Saves/second/)"))
+                .join("\n")
+                .toStdString();
+        };
+        const std::string tree = others();
+
+        recorder_.boxes.clear();
+        ASSERT_TRUE(Save("second\\main.qz"));
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The game was saved, but folders that hold what is yours are now under hidden names:\r\n" +
+                   complete + ": a game saved as " + target +
+                   " by a save that did not finish, and no saved game stands under that name.\r\n" +
+                   replaced + ": the game saved as " + target +
+                   " before a later save of it did not finish, and no saved game stands under that name.\r\n"
+                   "They are kept there, so that nothing of yours is lost.")
+                      .toStdString());
+        EXPECT_EQ(others(), tree);
+        recorder_.boxes.clear();
+        ASSERT_TRUE(Save("second\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        EXPECT_EQ(others(), tree);
+
+        QFileInfo(target).isDir() ? (void)QDir(target).removeRecursively() : (void)QFile::remove(target);
+        ASSERT_TRUE(Save("second\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        EXPECT_EQ(ReadFolder(target), newer);
+        EXPECT_EQ(AllEntries(saves()), "first, g, second");
+        QDir(target).removeRecursively();
+    }
+}
+
+// With a save of "g" stopped between its moves in a process that still runs, and an
+// older game moved aside for "g" that an earlier save could not remove, neither a load
+// of "g" nor a save beside it puts anything under the name or removes anything of it:
+// the running save may yet put its set in place, and the game it set aside is the last
+// one saved.
+TEST_F(SaveReplaces, NothingIsPutBackWhileAnotherProcessSavesTheName) {
+    const QString target = QDir::cleanPath(folder("g"));
+    // The process that started this one runs while it does: its hidden folders are
+    // those of a save still running.
+    const qint64 running = ::getppid();
+    // Saved under other names first: a save beside them would put them in place.
+    for (const int money : {1, 2, 3}) {
+        lMoney(0) = money;
+        ASSERT_TRUE(Save(QString::number(money) + "\\main.qz"));
+    }
+    const auto placing = ReadFolder(folder("3"));
+    ASSERT_TRUE(QDir().rename(folder("1"), folder(QStringLiteral(".g.replaced-%1-5").arg(::getpid()))));
+    ASSERT_TRUE(QDir().rename(folder("2"), folder(QStringLiteral(".g.replaced-%1-1").arg(running))));
+    ASSERT_TRUE(QDir().rename(folder("3"), folder(QStringLiteral(".g.complete-%1-1").arg(running))));
+    const std::string tree = TreeText(outer_.path());
+
+    recorder_.boxes.clear();
+    lMoney(0) = 9;
+    EXPECT_FALSE(Load("g\\main.qz"));
+    EXPECT_EQ(refusal().toStdString(),
+              ("The saved game could not be loaded:\r\n" + target + "/main.qz: the file does not exist.")
+                  .toStdString());
+    EXPECT_EQ(lMoney(0), 9);
+    EXPECT_EQ(TreeText(outer_.path()), tree);
+    recorder_.boxes.clear();
+    ASSERT_TRUE(Save("other\\main.qz"));
+    EXPECT_TRUE(recorder_.boxes.empty());
+    QDir(folder("other")).removeRecursively();
+    EXPECT_EQ(TreeText(outer_.path()), tree);
+
+    // The running save puts its set in place and removes what it set aside; the next
+    // save beside it removes the older game, as a saved game now stands under its name.
+    ASSERT_TRUE(QDir().rename(folder(QStringLiteral(".g.complete-%1-1").arg(running)), target));
+    ASSERT_TRUE(QDir(folder(QStringLiteral(".g.replaced-%1-1").arg(running))).removeRecursively());
+    ASSERT_TRUE(Save("other\\main.qz"));
+    EXPECT_TRUE(recorder_.boxes.empty());
+    EXPECT_EQ(AllEntries(saves()), "first, g, other, second");
+    ASSERT_TRUE(Load("g\\main.qz"));
+    EXPECT_EQ(lMoney(0), 3);
+    EXPECT_EQ(ReadFolder(target), placing);
+}
+
+// A name that leads into a folder of the form of a save's hidden work folder, by its
+// own parts or through a link, is refused by a save and by a load, as the next save
+// beside that folder would take it for a save's work. The folders that hold the program
+// may have any names.
+TEST_F(SaveReplaces, ANameThatLeadsIntoAWorkFolderIsRefused) {
+    const QString elsewhere = outer_.path() + "/elsewhere";
+    const QString work = elsewhere + "/.k.saving-5-5";
+    QDir().mkpath(work + "/sub");
+    CopyFolder(folder("first"), work + "/sub");
+    ASSERT_TRUE(QFile::link(work, folder("link")));
+    const QString realWork = QFileInfo(work).canonicalFilePath();
+    struct Case {
+        QString name;   // as Save and Load get it, without "\main.qz"
+        QString folder; // the folder the messages name
+        QString leftover;
+    } cases[] = {
+        {".k.complete-99999-2\\sub", folder(".k.complete-99999-2/sub"), folder(".k.complete-99999-2")},
+        {"a\\.b.replaced-1-1\\c\\d", folder("a/.b.replaced-1-1/c/d"), folder("a/.b.replaced-1-1")},
+        {work + "\\sub", work + "/sub", work},
+        {"link\\sub", folder("link/sub"), realWork},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const std::string before = TreeText(outer_.path());
+        recorder_.boxes.clear();
+        EXPECT_FALSE(Save(c.name + "\\main.qz"));
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The game could not be saved:\r\n" + c.folder + ": the name leads into " + c.leftover +
+                   ", which has the form of a save's hidden work folder, and is not given to a saved game.")
+                      .toStdString());
+        EXPECT_EQ(TreeText(outer_.path()), before);
+        recorder_.boxes.clear();
+        lMoney(0) = 999;
+        EXPECT_FALSE(Load(c.name + "\\main.qz"));
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The saved game could not be loaded:\r\n" + c.folder + ": the folder lies in " +
+                   c.leftover + ", which is left from a save that did not finish.")
+                      .toStdString());
+        EXPECT_EQ(lMoney(0), 999);
+        EXPECT_EQ(TreeText(outer_.path()), before);
+    }
+
+    // A program installed below such a name saves and loads as anywhere else.
+    const QString program = outer_.path() + "/.z.complete-99999-3/program";
+    QDir().mkpath(program);
+    vb::SetProgramFolder(program);
+    recorder_.boxes.clear();
+    lMoney(0) = 5;
+    ASSERT_TRUE(Save("game\\main.qz"));
+    lMoney(0) = 0;
+    ASSERT_TRUE(Load("game\\main.qz"));
+    EXPECT_EQ(lMoney(0), 5);
+    EXPECT_TRUE(recorder_.boxes.empty());
+    EXPECT_EQ(AllEntries(program + "/Saves"), "game");
+}
+
+// A file appears in the old folder just before the swap, and the old folder then cannot
+// take its name back. Where the new game keeps the name, the save is done and says where
+// the old folder is, with the file, as the player's; where neither can take it, the save
+// is not done and says where the old folder is, and a load puts it back.
+TEST_F(SaveReplaces, AnOldFolderThatCannotTakeItsNameBackIsNamedAsThePlayers) {
+    const QString target = QDir::cleanPath(folder("first"));
+    struct Case {
+        const char* what;
+        bool exchange;
+        std::set<int> failed;   // the renames to the name that fail, counted from 1
+        bool cannotLeave;       // the new game cannot leave the name for the old folder
+        const char* hiddenKind; // where the old folder is left
+        bool saved;
+    } cases[] = {
+        {"the exchange back fails", true, {2}, false, "saving", true},
+        {"the new game cannot leave the name", false, {}, true, "replaced", true},
+        {"the old game cannot take the name, the new one takes it again",
+         false,
+         {2},
+         false,
+         "replaced",
+         true},
+        {"neither can take the name", false, {2, 3}, false, "replaced", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lMoney(0) = 11;
+        const auto oldGame = saveAs("first");
+        lMoney(0) = 22;
+        const auto newGame = saveAs("second");
+        bool put = false;
+        int toTarget = 0;
+        vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+            if (call != vb::FileCall::Rename)
+                return 0;
+            if (!put && (path == target || path.contains("/.first.replaced-"))) {
+                put = true;
+                WriteFile(target + "/notes.txt", "mine");
+            }
+            if (path == target && c.failed.count(++toTarget))
+                return EIO;
+            if (c.cannotLeave && path.contains("/.first.saving-"))
+                return EIO;
+            return 0;
+        });
+        SetSaveSeamsForTests({{}, c.exchange});
+        recorder_.boxes.clear();
+        const bool saved = Save("first\\main.qz");
+        vb::SetFileFaultsForTests({});
+        SetSaveSeamsForTests({});
+        EXPECT_EQ(saved, c.saved);
+        const QStringList hidden = Hidden(saves(), "first", c.hiddenKind);
+        ASSERT_EQ(hidden.size(), 1);
+        const QString kept = folder(hidden[0]);
+        auto withNotes = oldGame;
+        withNotes.insert("notes.txt", "mine");
+        EXPECT_EQ(ReadFolder(kept), withNotes);
+        const QString prompt = refusal();
+        EXPECT_FALSE(prompt.contains("by hand")) << prompt.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(
+                prompt.toStdString(),
+                ("The game was saved, but a folder that holds what is yours is now under a hidden name:\r\n" +
+                 kept + ": the folder that was " + target +
+                 " until this save; it holds \"notes.txt\", which is no file of a saved game.\r\n"
+                 "It is kept there, so that nothing of yours is lost.")
+                    .toStdString());
+            EXPECT_EQ(ReadFolder(target), newGame);
+            EXPECT_EQ(AllEntries(saves()), (hidden[0] + ", first, second").toStdString());
+            // Not named again, and not removed.
+            const std::string tree = TreeText(kept);
+            recorder_.boxes.clear();
+            ASSERT_TRUE(Save("second\\main.qz"));
+            EXPECT_TRUE(recorder_.boxes.empty());
+            EXPECT_EQ(TreeText(kept), tree);
+            ASSERT_TRUE(QDir(kept).removeRecursively());
+        } else {
+            EXPECT_EQ(prompt.toStdString(),
+                      ("The game could not be saved:\r\n" + target +
+                       ": Device I/O error.\r\nThe folder that "
+                       "stood there holds \"notes.txt\", which is no file of a saved game; it is kept in the "
+                       "hidden folder " +
+                       kept + " until a load of that name or the next save beside it puts it back.")
+                          .toStdString());
+            EXPECT_EQ(AllEntries(saves()), (hidden[0] + ", second").toStdString());
+            lMoney(0) = 0;
+            ASSERT_TRUE(Load("first\\main.qz"));
+            EXPECT_EQ(lMoney(0), 11);
+            EXPECT_EQ(ReadFolder(target), withNotes);
+            QFile::remove(target + "/notes.txt");
+        }
+        EXPECT_FALSE(AnyFileOpen());
+    }
+}
+
+// A folder a failed save could not remove, and that the next save's clean-up then
+// removes, is not named by that save: it no longer stands.
+TEST_F(SaveReplaces, AFolderGoneSinceAFailedSaveKeptItIsNotNamed) {
+    vb::SetFileFaultsForTests([](vb::FileCall call, const QString& path) {
+        if (call == vb::FileCall::Close && path.endsWith("/main.qz"))
+            return EIO;
+        if (call == vb::FileCall::Remove && path.contains("/.first.saving-"))
+            return EACCES;
+        return 0;
+    });
+    EXPECT_FALSE(Save("first\\main.qz"));
+    vb::SetFileFaultsForTests({});
+    ASSERT_EQ(Hidden(saves(), "first", "saving").size(), 1);
+    recorder_.boxes.clear();
+    ASSERT_TRUE(Save("second\\main.qz"));
+    EXPECT_TRUE(recorder_.boxes.empty()) << refusal().toStdString();
+    EXPECT_EQ(AllEntries(saves()), "first, second");
 }
 
 } // namespace

@@ -340,14 +340,8 @@ bool Load(const QString& sName) {
     SavePath path;
     if (!splitName(sName, path))
         return refuse(sName + QStringLiteral(" names no saved-game folder."));
-    // A save's hidden work is no saved game, nor is a folder within it: no save writes
-    // there, and the next save beside it may move it.
-    if (const QString leftover = SaveLeftoverOnTheWay(path.folder); leftover == path.folder)
+    if (IsSaveLeftover(path.folder))
         return refuse(path.folder + QStringLiteral(": the folder is left from a save that did not finish."));
-    else if (!leftover.isEmpty())
-        return refuse(path.folder + QStringLiteral(": the folder lies in %1, which is left from a save that "
-                                                   "did not finish.")
-                                        .arg(leftover));
     // A save stopped between moving the old game aside and putting the new one in its
     // place left nothing under the name: the game it set aside is still the player's.
     RestoreStoppedSave(path.folder);

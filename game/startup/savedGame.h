@@ -24,8 +24,9 @@ bool Save(const QString& sName);
 // running game (world/invariants.h); only then the new world replaces the running
 // game. Otherwise a message names the file and the line and the running game stays as
 // it was. A file that is no regular file or is larger than kLargestSavedFile is
-// refused before it is read, and so is a folder left by a save that did not finish,
-// or one within such a folder.
+// refused before it is read, and so is a folder left by a save that did not finish.
+// A game in a folder within one that has such a name still loads: a save no longer
+// writes there, but what was saved there before is the player's.
 // A name under which a stopped save left nothing gets back the game that save set
 // aside, as the next save beside it would do (not while another process that runs is
 // saving under that name).

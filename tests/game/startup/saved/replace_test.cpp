@@ -594,10 +594,11 @@ TEST_F(SaveReplaces, NothingIsPutBackWhileAnotherProcessSavesTheName) {
 }
 
 // A name that leads into a folder of the form of a save's hidden work folder, by its
-// own parts or through a link, is refused by a save and by a load, as the next save
-// beside that folder would take it for a save's work. The folders that hold the program
-// may have any names.
+// own parts or through a link, is refused by a save, as the next save beside that
+// folder would take it for a save's work; a game saved there before still loads. The
+// folders that hold the program may have any names.
 TEST_F(SaveReplaces, ANameThatLeadsIntoAWorkFolderIsRefused) {
+    const auto money = lMoney(0); // as "first" was saved
     const QString elsewhere = outer_.path() + "/elsewhere";
     const QString work = elsewhere + "/.k.saving-5-5";
     QDir().mkpath(work + "/sub");
@@ -624,14 +625,17 @@ TEST_F(SaveReplaces, ANameThatLeadsIntoAWorkFolderIsRefused) {
                    ", which has the form of a save's hidden work folder, and is not given to a saved game.")
                       .toStdString());
         EXPECT_EQ(TreeText(outer_.path()), before);
+        // What was saved there before still loads, and the load moves nothing.
         recorder_.boxes.clear();
         lMoney(0) = 999;
-        EXPECT_FALSE(Load(c.name + "\\main.qz"));
-        EXPECT_EQ(refusal().toStdString(),
-                  ("The saved game could not be loaded:\r\n" + c.folder + ": the folder lies in " +
-                   c.leftover + ", which is left from a save that did not finish.")
-                      .toStdString());
-        EXPECT_EQ(lMoney(0), 999);
+        const bool there = QFileInfo::exists(c.folder + "/main.qz");
+        EXPECT_EQ(Load(c.name + "\\main.qz"), there);
+        if (there)
+            EXPECT_EQ(lMoney(0), money);
+        else
+            EXPECT_EQ(refusal().toStdString(), ("The saved game could not be loaded:\r\n" + c.folder +
+                                                "/main.qz: the file does not exist.")
+                                                   .toStdString());
         EXPECT_EQ(TreeText(outer_.path()), before);
     }
 

@@ -60,9 +60,7 @@ public:
 
     QString path() const { return path_; }
     // A file of the program folder, named as the program writes it ("\images\...").
-    QString file(const QString& programPath) const {
-        return vb::NativePath(vb::ProgramPath(path_) + programPath);
-    }
+    QString file(const QString& programPath) const { return path_ + vb::NativePath(programPath); }
 
     void writeImage(const QString& programPath, const QImage& image) const {
         const QString p = file(programPath);

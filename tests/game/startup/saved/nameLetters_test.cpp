@@ -16,7 +16,7 @@ TEST_F(SavedGame, AProgramFolderWithABackslashSavesAndLoads) {
     const QString program = outer.path() + "/bs\\dir/program";
     ASSERT_TRUE(QDir().mkpath(program));
     vb::SetProgramFolder(program);
-    ASSERT_EQ(SavesFolder(), program + "/Saves");
+    EXPECT_EQ(SavesFolder(), program + "/Saves");
 
     BuildWorld(2, 31);
     Populate(1);

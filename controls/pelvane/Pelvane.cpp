@@ -2,6 +2,7 @@
 
 #include "controls/support/subclassing/SubclassingProxy.h"
 #include "platform/com/registry.h"
+#include "platform/files/seqfile.h"
 #include "platform/vb/guard.h"
 
 #include <functional>
@@ -605,7 +606,7 @@ const T& table() {
             .method(dispidlPictureFileLoad, [](Pelvane& p, com::Args& a) {
                 checkArgs(a, 1, 3);
                 if (!p.libraryFolder().isEmpty())
-                    p.core().setOwnFolder(p.libraryFolder());
+                    p.core().setOwnFolder(vb::ProgramPath(p.libraryFolder()));
                 Long x = LO(a, 1, 0), y = LO(a, 2, 0);
                 const Long key = p.core().lPictureFileLoad(arg(a, 0).toString(), x, y);
                 // lX and lY are by reference: a size of 0 comes back as the field size.

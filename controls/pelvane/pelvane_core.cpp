@@ -462,8 +462,8 @@ Long PelvaneCore::lPictureFileLoad(const QString& sFilename, Long& lX, Long& lY)
         surface = dd_->CreateSurfaceFromFile(path, desc);
     } catch (const vb::Error& e) {
         // A picture that cannot be loaded is the host's mistake, not the end of it.
-        msg(kLoadSig, {QStringLiteral("The picture file ") + path + QStringLiteral(" could not be loaded (") +
-                           e.description() + QStringLiteral(")."),
+        msg(kLoadSig, {QStringLiteral("The picture file ") + vb::NativePath(path) +
+                           QStringLiteral(" could not be loaded (") + e.description() + QStringLiteral(")."),
                        kNotExecutedMethod});
         return 0;
     }

@@ -136,7 +136,8 @@ public:
     void setUserMode(bool on) { userMode_ = on; }
     bool userMode() const { return userMode_; }
     void setHook(Hook* hook) { hook_ = hook; }
-    // The folder bare picture file names are taken from (the control's own folder).
+    // The folder bare picture file names are taken from (the control's own folder), as
+    // the program spells paths (vb::ProgramPath): a file name is added with "\".
     void setOwnFolder(const QString& folder) { ownFolder_ = folder; }
     QString ownFolder() const;
 

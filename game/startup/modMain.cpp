@@ -36,11 +36,10 @@ void SetStartUpDefaults() {
 }
 
 // A data file the program cannot start without is missing or unreadable: one message
-// naming the file, then the program ends.
+// naming the file (as the file system takes it), then the program ends.
 void StopForDataFile(const QString& path) {
     const QString callText = QStringLiteral("main()");
-    ui::MsgBox(QStringLiteral("The file") + QStringLiteral("\r\n") + vb::NativePath(path) +
-                   QStringLiteral("\r\n") +
+    ui::MsgBox(QStringLiteral("The file") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
                    QStringLiteral("is missing or cannot be read. Zarnith will be closed."),
                ui::vbCritical + ui::vbOKOnly, QStringLiteral("Error in: ") + callText);
     vb::CloseAll();
@@ -115,7 +114,7 @@ void main() {
         try {
             NameLists(index)->Generieren(path);
         } catch (const vb::Error&) {
-            StopForDataFile(path);
+            StopForDataFile(vb::NativePath(path));
             return;
         }
         if (NameLists(index)->shortenedNames() > 0)

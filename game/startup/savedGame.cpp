@@ -67,9 +67,9 @@ bool splitName(const QString& sName, SavePath& out) {
 }
 
 // A file of a folder named for the classes' Save and load, which take their names
-// relative to the Saves folder.
+// relative to the Saves folder, as the program spells paths.
 QString classFileName(const QString& folder, const QString& file) {
-    return QDir(SavesFolder()).relativeFilePath(folder) + QLatin1Char('/') + file;
+    return vb::ProgramPath(QDir(SavesFolder()).relativeFilePath(folder) + QLatin1Char('/') + file);
 }
 
 std::set<int> openFileNumbers() {
@@ -235,7 +235,8 @@ QString SavesFolder() {
 
 QString SavedFilePath(const QString& smFile) {
     // Resolved by name, so that "Saves\..\" works while Saves does not exist.
-    return QDir::cleanPath(vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile));
+    return vb::ProgramPath(
+        QDir::cleanPath(vb::NativePath(vb::ProgramFolder() + QStringLiteral("\\Saves\\") + smFile)));
 }
 
 void SetBlinkerAccess(std::function<bool()> get, std::function<void(bool)> set) {
@@ -284,7 +285,7 @@ bool Save(const QString& sName) {
     try {
         temp = BeginSaveFolder(path.folder);
         const int f = vb::FreeFile();
-        vb::Open(temp + QLatin1Char('/') + path.mainName, vb::OpenMode::Output, f);
+        vb::Open(vb::ProgramPath(temp + QLatin1Char('/') + path.mainName), vb::OpenMode::Output, f);
         writeMain(f, true);
         for (int i = 1; i <= 2 * iPlanetenAnzahl; ++i) {
             const QString file = classFileName(temp, planetFileName(i));
@@ -350,7 +351,7 @@ bool Load(const QString& sName) {
     const std::set<int> before = openFileNumbers();
     const int f = vb::FreeFile();
     try {
-        vb::Open(mainPath, vb::OpenMode::Input, f, kLargestSavedFile);
+        vb::Open(vb::ProgramPath(mainPath), vb::OpenMode::Input, f, kLargestSavedFile);
     } catch (const vb::Error& e) {
         // Only a file that is not there is called missing: one the game may not read
         // says so.

@@ -48,8 +48,9 @@ constexpr std::int64_t kLargestSavedFile = 4 * 1024 * 1024;
 inline constexpr char kEmptySavedFile[] = "The file is empty.";
 
 // The path of a file of a saved game named relative to the Saves folder, as the
-// classes' Save and load take it, as the file system takes it. The name may lead out
-// of the Saves folder ("..\..\elsewhere\x.qz"); the Saves folder need not exist.
+// classes' Save and load take it, as vb::Open takes it (vb::NativePath names it to the
+// player). The name may lead out of the Saves folder ("..\..\elsewhere\x.qz"); the
+// Saves folder need not exist.
 QString SavedFilePath(const QString& smFile);
 
 // The save command's folder name: "yyyy-mm-dd at hh_mm_ss" of the current time; when

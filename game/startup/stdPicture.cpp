@@ -5,9 +5,9 @@
 StdPicturePtr LoadPicture(const QString& path) {
     const QString native = vb::NativePath(path);
     if (!vb::FileExists(path))
-        vb::raise(vb::errFileNotFound, {}, path);
+        vb::raise(vb::errFileNotFound, {}, native);
     QImage image;
     if (!image.load(native))
-        vb::raise(vb::errInvalidPicture, {}, path);
+        vb::raise(vb::errInvalidPicture, {}, native);
     return std::make_shared<StdPicture>(image.convertToFormat(QImage::Format_RGB32));
 }

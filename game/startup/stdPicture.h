@@ -19,7 +19,8 @@ using StdPicturePtr = std::shared_ptr<StdPicture>;
 
 // Loads a picture file (BMP and the other formats Qt reads). The path may be written
 // with "\". A missing file raises "File not found" (53), a file that is no readable
-// picture "Invalid picture" (481); the error's source is the path as given.
+// picture "Invalid picture" (481); the error's source is the path as the file system
+// takes it (vb::NativePath), the name the player knows.
 StdPicturePtr LoadPicture(const QString& path);
 
 // The colour of a pixel as red + 256 x green + 65536 x blue.

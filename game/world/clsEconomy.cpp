@@ -130,9 +130,10 @@ void clsEconomy::load(const QString& smFile) {
         vb::Discard(f);
         if (e.number() == vb::errInputPastEndOfFile && line == 0)
             throw vb::Error(e.number(), QLatin1String(modMain::kEmptySavedFile),
-                            modMain::SavedFilePath(smFile));
-        throw vb::Error(e.number(), e.description(),
-                        QStringLiteral("%1, line %2").arg(modMain::SavedFilePath(smFile)).arg(line));
+                            vb::NativePath(modMain::SavedFilePath(smFile)));
+        throw vb::Error(
+            e.number(), e.description(),
+            QStringLiteral("%1, line %2").arg(vb::NativePath(modMain::SavedFilePath(smFile))).arg(line));
     }
     vb::Close(f);
     *this = std::move(read);

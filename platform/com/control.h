@@ -80,7 +80,8 @@ public:
     QWidget* widget() const { return widget_; }
     // The control's own window handle (platform/win); raises 91 once the widget is gone.
     std::int32_t hWnd() const;
-    // The folder the control's library was loaded from (empty when not loaded by identifier).
+    // The folder the control's library was loaded from, as the system names it (empty when
+    // not loaded by identifier).
     QString libraryFolder() const { return libraryFolder_; }
 
     // Called by the container.

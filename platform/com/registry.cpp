@@ -169,7 +169,7 @@ QString Registry::path() {
     std::lock_guard lock(registryMutex());
     if (!customPath().isEmpty())
         return customPath();
-    return QDir(vb::ProgramFolder()).filePath(QStringLiteral("controls.reg"));
+    return QDir(vb::NativePath(vb::ProgramFolder())).filePath(QStringLiteral("controls.reg"));
 }
 
 void Registry::setPath(const QString& p) {

@@ -716,7 +716,7 @@ struct DecodedPicture {
     QElapsedTimer looked;
 };
 
-QImage readPicture(const QString& native, const QString& path) {
+QImage readPicture(const QString& native) {
     static std::unordered_map<QString, DecodedPicture> pictures;
     auto it = pictures.find(native);
     if (it != pictures.end() && it->second.looked.isValid() && it->second.looked.elapsed() < 1000)
@@ -725,7 +725,7 @@ QImage readPicture(const QString& native, const QString& path) {
     if (!stamp) {
         if (it != pictures.end())
             pictures.erase(it);
-        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + path);
+        fail(ddErrFileNotFound, QStringLiteral("CreateSurfaceFromFile: file not found: ") + native);
     }
     if (it != pictures.end() && it->second.stamp == *stamp) {
         it->second.looked.start();
@@ -735,7 +735,7 @@ QImage readPicture(const QString& native, const QString& path) {
     QImage pic = reader.read();
     if (pic.isNull()) {
         pictures.erase(native);
-        fail(ddErrInvalidPicture, QStringLiteral("CreateSurfaceFromFile: not a picture: ") + path);
+        fail(ddErrInvalidPicture, QStringLiteral("CreateSurfaceFromFile: not a picture: ") + native);
     }
     pic = pic.convertToFormat(QImage::Format_RGB32);
     DecodedPicture& entry = pictures[native];
@@ -747,7 +747,7 @@ QImage readPicture(const QString& native, const QString& path) {
 } // namespace
 
 std::shared_ptr<Surface> DirectDraw7::CreateSurfaceFromFile(const QString& path, const SurfaceDesc& desc) {
-    const QImage pic = readPicture(vb::NativePath(path), path);
+    const QImage pic = readPicture(vb::NativePath(path));
     const int w = ((desc.flags & DDSD_WIDTH) && desc.width > 0) ? desc.width : pic.width();
     const int h = ((desc.flags & DDSD_HEIGHT) && desc.height > 0) ? desc.height : pic.height();
     checkSurfaceSize(w, h);

@@ -25,13 +25,25 @@ namespace vb {
 namespace {
 
 struct OpenFile {
-    QString name;
+    QString name;   // as the program spelt it
+    QString native; // as the file system takes it: what errors name
     OpenMode mode;
     int fd = -1;     // output: the open file; -1 once closed
     QByteArray data; // input: the whole content; output: what is not yet written
     qsizetype pos = 0;
     int line = 0;
 };
+
+// The stand-ins of ProgramPath: U+F000 plus the letter they stand for, as some Unix
+// layers carry the characters a Windows name cannot hold. U+F000 itself (the stand-in
+// of NUL, which no name holds) is the escape.
+constexpr char16_t kEscape = 0xF000;
+constexpr char16_t kBackslash = 0xF05C;
+constexpr char16_t kBlank = 0xF020;
+
+bool needsEscape(QChar c) {
+    return c == kEscape || c == kBackslash || c == kBlank;
+}
 
 // Output is written in pieces of this size, and the rest when the file is closed.
 constexpr qsizetype kWriteChunk = 16 * 1024;
@@ -53,7 +65,7 @@ void flushOutput(OpenFile& f) {
             error = ENOSPC;
             break;
         }
-        if (const int injected = InjectedFileFault(FileCall::Write, NativePath(f.name))) {
+        if (const int injected = InjectedFileFault(FileCall::Write, f.native)) {
             error = injected;
             break;
         }
@@ -69,7 +81,7 @@ void flushOutput(OpenFile& f) {
     }
     f.data.remove(0, done);
     if (error != 0)
-        RaiseFileSystemError(error, f.name);
+        RaiseFileSystemError(error, f.native);
 }
 
 void appendOutput(OpenFile& f, const char* bytes, qsizetype len) {
@@ -80,10 +92,12 @@ void appendOutput(OpenFile& f, const char* bytes, qsizetype len) {
 
 // Reads a whole regular file of at most limit bytes. Anything else (a device, a pipe,
 // a folder) is refused before a byte is read, and opening never waits for a writer.
+// path is as the file system takes it.
 QByteArray readWholeFile(const QString& path, std::int64_t limit) {
-    const QByteArray native = QFile::encodeName(NativePath(path));
-    const int injected = InjectedFileFault(FileCall::Open, NativePath(path));
-    const int fd = injected ? -1 : ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int injected = InjectedFileFault(FileCall::Open, path);
+    const int fd =
+        injected ? -1
+                 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         RaiseFileSystemError(injected ? injected : errno, path);
     struct Closer {
@@ -150,7 +164,7 @@ OpenFile& getFor(int n, bool input) {
 // The next line of an input file as bytes, without its CR LF; raises error 62 at the end.
 std::string_view nextLine(OpenFile& f) {
     if (f.pos >= f.data.size())
-        raise(errInputPastEndOfFile, {}, f.name);
+        raise(errInputPastEndOfFile, {}, f.native);
     const char* begin = f.data.constData() + f.pos;
     const qsizetype rest = f.data.size() - f.pos;
     const char* nl = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(rest)));
@@ -199,28 +213,63 @@ double parseNumber(const OpenFile& f, std::string_view line) {
         return -1.0;
     if (equalsNoCase(field, "#false#") || equalsNoCase(field, "false"))
         return 0.0;
-    raise(errTypeMismatch, {}, f.name);
+    raise(errTypeMismatch, {}, f.native);
 }
 
 } // namespace
 
-QString ProgramFolder() {
-    if (!programFolderOverride().isEmpty())
-        return programFolderOverride();
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2);
-}
-void SetProgramFolder(const QString& folder) {
-    programFolderOverride() = folder;
+QString ProgramPath(const QString& native) {
+    qsizetype end = native.size();
+    while (end > 0 && native[end - 1] == QLatin1Char(' '))
+        --end;
+    QString p;
+    p.reserve(native.size());
+    for (qsizetype i = 0; i < native.size(); ++i) {
+        const QChar c = native[i];
+        if (needsEscape(c))
+            p += QChar(kEscape);
+        if (c == QLatin1Char('\\'))
+            p += QChar(kBackslash);
+        else if (i >= end)
+            p += QChar(kBlank);
+        else
+            p += c;
+    }
+    return p;
 }
 
 QString NativePath(const QString& path) {
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (p.endsWith(QLatin1Char(' ')))
-        p.chop(1);
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == QLatin1Char(' '))
+        --end;
+    QString p;
+    p.reserve(end);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = path[i];
+        if (c == kEscape && i + 1 < end)
+            p += path[++i];
+        else if (c == QLatin1Char('\\'))
+            p += QLatin1Char('/');
+        else if (c == kBackslash)
+            p += QLatin1Char('\\');
+        else if (c == kBlank)
+            p += QLatin1Char(' ');
+        else
+            p += c;
+    }
     return p;
+}
+
+QString ProgramFolder() {
+    if (!programFolderOverride().isEmpty())
+        return ProgramPath(programFolderOverride());
+    if (QCoreApplication::instance())
+        return ProgramPath(QCoreApplication::applicationDirPath());
+    return ProgramPath(
+        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2));
+}
+void SetProgramFolder(const QString& folder) {
+    programFolderOverride() = folder;
 }
 
 int FreeFile() {
@@ -239,16 +288,16 @@ void Open(const QString& path, OpenMode mode, int n, std::int64_t inputLimit) {
         raise(errFileAlreadyOpen);
     auto f = std::make_unique<OpenFile>();
     f->name = path;
+    f->native = NativePath(path);
     f->mode = mode;
     if (mode == OpenMode::Input) {
-        f->data = readWholeFile(path, inputLimit);
+        f->data = readWholeFile(f->native, inputLimit);
     } else {
-        const QString native = NativePath(path);
         const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
-        const int injected = InjectedFileFault(FileCall::Open, native);
-        f->fd = injected ? -1 : ::open(QFile::encodeName(native).constData(), flags, 0666);
+        const int injected = InjectedFileFault(FileCall::Open, f->native);
+        f->fd = injected ? -1 : ::open(QFile::encodeName(f->native).constData(), flags, 0666);
         if (f->fd < 0)
-            RaiseFileSystemError(injected ? injected : errno, path);
+            RaiseFileSystemError(injected ? injected : errno, f->native);
     }
     table()[n] = std::move(f);
 }
@@ -268,12 +317,12 @@ void Close(int n) {
         ::close(f->fd);
         throw;
     }
-    if (const int injected = InjectedFileFault(FileCall::Close, NativePath(f->name))) {
+    if (const int injected = InjectedFileFault(FileCall::Close, f->native)) {
         ::close(f->fd);
-        RaiseFileSystemError(injected, f->name);
+        RaiseFileSystemError(injected, f->native);
     }
     if (::close(f->fd) != 0 && errno != EINTR)
-        RaiseFileSystemError(errno, f->name);
+        RaiseFileSystemError(errno, f->native);
 }
 
 void Discard(int n) {
@@ -323,7 +372,7 @@ int FileSystemErrorNumber(int error, const QString& path) {
         return errPermissionDenied;
     case ENOENT:
         // A missing folder on the way is the path's fault, not the file's.
-        return QFileInfo(QFileInfo(NativePath(path)).path()).isDir() ? errFileNotFound : errPathNotFound;
+        return QFileInfo(QFileInfo(path).path()).isDir() ? errFileNotFound : errPathNotFound;
     case ENOTDIR:
         return errPathNotFound;
     case EMFILE:
@@ -425,7 +474,7 @@ void Input(int n, double& value) {
 void Input(int n, float& value) {
     const double v = inputNumber(n);
     if (std::fabs(v) > std::numeric_limits<float>::max())
-        raise(errOverflow, {}, get(n).name);
+        raise(errOverflow, {}, get(n).native);
     value = static_cast<float>(v);
 }
 void Input(int n, bool& value) {
@@ -466,14 +515,14 @@ void MkDir(const QString& path) {
     const QString p = NativePath(path);
     // As in VB, a folder that is there already is the access error.
     if (QFileInfo::exists(p))
-        raise(errPathFileAccess, {}, path);
+        raise(errPathFileAccess, {}, p);
     int error = InjectedFileFault(FileCall::MakeFolder, p);
     if (error == 0 && ::mkdir(QFile::encodeName(p).constData(), 0777) != 0)
         error = errno;
     if (error == EEXIST)
-        raise(errPathFileAccess, {}, path);
+        raise(errPathFileAccess, {}, p);
     if (error != 0)
-        RaiseFileSystemError(error, path);
+        RaiseFileSystemError(error, p);
 }
 
 } // namespace vb

@@ -141,6 +141,11 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return services().msgBox(prompt, buttons, title.isEmpty() ? appTitle() : title);
 }
 
+QString BrowseForFolder(const QString& prompt, const QString& startFolder) {
+    const QString folder = services().browseForFolder(prompt, vb::NativePath(startFolder));
+    return folder.isEmpty() ? folder : vb::ProgramPath(folder);
+}
+
 Recorder::Recorder() : previous_(g_current) {
     g_current = this;
 }

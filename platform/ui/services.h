@@ -45,7 +45,9 @@ public:
     virtual ~Services() = default;
     virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
     virtual void sleep(int milliseconds) = 0;
-    // The chosen folder's full path, or an empty string when cancelled.
+    // The chosen folder's full path, or an empty string when cancelled. The start
+    // folder and the answer are names as the system gives them; the program asks
+    // through BrowseForFolder.
     virtual QString browseForFolder(const QString& prompt, const QString& startFolder) = 0;
     // Opens a document or starts a program; False when it could not.
     virtual bool startProgram(const QString& pathOrUrl) = 0;
@@ -63,6 +65,11 @@ PLATFORM_API void setAppTitle(const QString& title);
 PLATFORM_API QString appTitle();
 
 PLATFORM_API int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
+// The folder browser as the program asks it: the start folder and the chosen folder
+// are paths as the program spells them (vb::ProgramPath), so that a "\" in the name
+// of the chosen folder stays a letter of it when the program adds "\main.qz". Empty
+// when cancelled.
+PLATFORM_API QString BrowseForFolder(const QString& prompt, const QString& startFolder);
 
 // Answers at once and keeps every request. Answers are taken from a queue; when it
 // is empty a message box answers with its first button (OK, Abort, Yes or Retry).

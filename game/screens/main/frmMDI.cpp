@@ -477,7 +477,8 @@ void frmMDIForm::speichern_Click() {
 
 void frmMDIForm::load_Click() {
     Trace(kForm, QStringLiteral("load_Click()"));
-    const QString folder = ui::services().browseForFolder(QStringLiteral("Select a Folder"), SavesFolder());
+    const QString folder = ui::BrowseForFolder(QStringLiteral("Select a Folder"),
+                                               vb::ProgramFolder() + QStringLiteral("\\Saves"));
     unload(frmPlanet);
     unload(frmLocation);
     unload(frmSpace);

@@ -150,6 +150,10 @@ TEST_F(Output, PictureSizesPathsAndUnreadableFiles) {
               "Error in Pelvane.lPictureFileLoad(sFilename As String, Optional lX As Long = 0, Optional "
               "lY As Long = 0) As Long");
     EXPECT_TRUE(lastText().endsWith("\r\nThe method therefore will not be executed."));
+    // The file is named as the player finds it.
+    EXPECT_TRUE(
+        lastText().startsWith("The picture file " + dir.path() + "/missing.bmp could not be loaded ("))
+        << lastText().toStdString();
     EXPECT_EQ(load("bare.bmp"), 6);
 }
 

@@ -47,15 +47,20 @@ inline QRgb BackgroundColour(int colour) {
 }
 inline const QRgb kTransparent = qRgb(200, 200, 200);
 
-// A program folder in a temporary directory.
+// A program folder in a temporary directory, or in a folder of that name inside it
+// (a Linux name: "bs\dir" is one folder).
 class ProgramFolder {
 public:
-    ProgramFolder() { vb::SetProgramFolder(dir_.path()); }
+    explicit ProgramFolder(const QString& inner = {})
+        : path_(inner.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + inner) {
+        QDir().mkpath(path_);
+        vb::SetProgramFolder(path_);
+    }
     ~ProgramFolder() { vb::SetProgramFolder({}); }
 
-    QString path() const { return dir_.path(); }
+    QString path() const { return path_; }
     // A file of the program folder, named as the program writes it ("\images\...").
-    QString file(const QString& programPath) const { return vb::NativePath(dir_.path() + programPath); }
+    QString file(const QString& programPath) const { return path_ + vb::NativePath(programPath); }
 
     void writeImage(const QString& programPath, const QImage& image) const {
         const QString p = file(programPath);
@@ -115,6 +120,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString path_;
 };
 
 // Reads the eleven name lists of the program folder into the game's lists.

@@ -116,6 +116,99 @@ TEST_F(SeqFile, BackslashPathsAndTrailingBlank) {
     EXPECT_THROW(MkDir(dir.path()), Error);
 }
 
+// The program's strings spell a path as on Windows; a name that holds a "\" or ends
+// with a blank keeps them through stand-ins, and comes back whole at the file system.
+TEST(ProgramPaths, ConvertBothWays) {
+    // As the program writes them: "\" separates, blanks at the end are no part of the
+    // path, the stand-ins give back their letters.
+    struct Out {
+        const char* what;
+        QString program;
+        QString native;
+    } outs[] = {
+        {"plain", "/tmp/x/main.qz", "/tmp/x/main.qz"},
+        {"separators", "/tmp/x\\Saves\\n3\\main.qz", "/tmp/x/Saves/n3/main.qz"},
+        {"relative", "..\\..\\elsewhere\\x.qz", "../../elsewhere/x.qz"},
+        {"blanks at the end dropped", "\\NamesLists\\ANTARKTIS.txt  ", "/NamesLists/ANTARKTIS.txt"},
+        {"blanks inside kept", "/tmp/a b\\c d.qz", "/tmp/a b/c d.qz"},
+        {"a letter backslash", QStringLiteral("/tmp/bs\uF05Cdir\\main.qz"), "/tmp/bs\\dir/main.qz"},
+        {"a letter blank", QStringLiteral("/tmp/n3\uF020\\main.qz"), "/tmp/n3 /main.qz"},
+        {"an escaped stand-in", QStringLiteral("/tmp/a\uF000\uF05C\\b"), QStringLiteral("/tmp/a\uF05C/b")},
+        {"an escape at the end", QStringLiteral("/tmp/a\uF000"), QStringLiteral("/tmp/a\uF000")},
+        {"empty", "", ""},
+    };
+    for (const Out& c : outs)
+        EXPECT_EQ(NativePath(c.program), c.native) << c.what;
+
+    // Names as the system gives them: each comes back whole, alone and with the
+    // program's own "\main.qz" after it.
+    struct In {
+        const char* what;
+        QString native;
+        QString program;
+    } ins[] = {
+        {"plain", "/tmp/x", "/tmp/x"},
+        {"a backslash", "/tmp/bs\\dir/n3 back\\slash", QStringLiteral("/tmp/bs\uF05Cdir/n3 back\uF05Cslash")},
+        {"a backslash at the end", "/tmp/x\\", QStringLiteral("/tmp/x\uF05C")},
+        {"blanks at the end", "/tmp/n3  ", QStringLiteral("/tmp/n3\uF020\uF020")},
+        {"a name holding the stand-ins", QStringLiteral("/tmp/\uF05C\uF020\uF000x"),
+         QStringLiteral("/tmp/\uF000\uF05C\uF000\uF020\uF000\uF000x")},
+        {"a backslash beside its stand-in", QStringLiteral("/tmp/\\\uF05C"),
+         QStringLiteral("/tmp/\uF05C\uF000\uF05C")},
+        {"empty", "", ""},
+    };
+    for (const In& c : ins) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ProgramPath(c.native), c.program);
+        EXPECT_EQ(NativePath(ProgramPath(c.native)), c.native);
+        if (!c.native.isEmpty()) {
+            EXPECT_EQ(NativePath(ProgramPath(c.native) + "\\main.qz"), c.native + "/main.qz");
+        }
+    }
+}
+
+// A program folder whose name holds a "\" is the folder the program's files are
+// read from and written to, and an error names the file as the system does.
+TEST_F(SeqFile, AProgramFolderWithABackslashInItsName) {
+    const QString program = dir.path() + "/bs\\dir";
+    ASSERT_TRUE(QDir().mkpath(program + "/images"));
+    SetProgramFolder(program);
+    struct Reset {
+        ~Reset() { SetProgramFolder({}); }
+    } reset;
+
+    Open(ProgramFolder() + "\\qz-debug.txt", OpenMode::Output, 1);
+    Print(1, QStringLiteral("traced"));
+    Close(1);
+    EXPECT_TRUE(QFileInfo(program + "/qz-debug.txt").isFile());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/bs"));
+    EXPECT_TRUE(FileExists(ProgramFolder() + "\\qz-debug.txt"));
+    EXPECT_TRUE(FolderExists(ProgramFolder() + "\\images"));
+    MkDir(ProgramFolder() + "\\Saves");
+    EXPECT_TRUE(QFileInfo(program + "/Saves").isDir());
+    Open(ProgramFolder() + "\\qz-debug.txt", OpenMode::Input, 1);
+    EXPECT_EQ(LineInput(1), QStringLiteral("traced"));
+    Close(1);
+
+    // The folder is there, the file is not: "File not found", naming the real file.
+    try {
+        Open(ProgramFolder() + "\\images\\missing.bmp", OpenMode::Input, 2);
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errFileNotFound);
+        EXPECT_EQ(e.source(), program + "/images/missing.bmp");
+    }
+    try {
+        Open(ProgramFolder() + "\\qz-debug.txt", OpenMode::Input, 2);
+        Integer number;
+        Input(2, number);
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errTypeMismatch);
+        EXPECT_EQ(e.source(), program + "/qz-debug.txt");
+    }
+}
+
 // Output that does not reach the disk is never taken for written: a full disk shows at
 // the latest when the file is closed, and the file number is free again.
 TEST_F(SeqFile, OutputThatDoesNotReachTheDiskRaises) {

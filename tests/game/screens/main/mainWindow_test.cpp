@@ -169,6 +169,41 @@ TEST_F(MainWindow, SaveAndLoadTheChosenFolder) {
     EXPECT_TRUE(recorder->boxes.empty());
 }
 
+// Linux allows "\" in a name: a program folder inside "bs\dir", and a saved game's
+// folder the player renamed to "n3 back\slash" and picks in the Load command's folder
+// browser. The game saves, loads the picked folder, and names it as the player knows it.
+TEST_F(MainWindow, FoldersWhoseNamesHoldABackslash) {
+    folder.emplace("bs\\dir/program");
+    folder->writePictures();
+    folder->writeNameLists();
+    const QString saves = folder->path() + "/Saves";
+    newGame([] { frmSettings->cmdOk()->click(); });
+    iRunde = 5;
+    frmMDI->menuItem("speichern")->trigger();
+    const QStringList sets = QDir(saves).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sets.size(), 1) << vb::ProgramFolder().toStdString();
+    const QString game = saves + "/n3 back\\slash";
+    ASSERT_TRUE(QDir().rename(saves + "/" + sets[0], game));
+
+    iRunde = 1;
+    recorder->folders = {game};
+    frmMDI->menuItem("load")->trigger();
+    EXPECT_TRUE(recorder->boxes.empty()) << recorder->boxes[0].prompt.toStdString();
+    EXPECT_EQ(iRunde, 5);
+
+    const QString empty = saves + "/empty\\one";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    recorder->folders = {empty};
+    frmMDI->menuItem("load")->trigger();
+    ASSERT_EQ(recorder->boxes.size(), 1u);
+    EXPECT_EQ(recorder->boxes[0].prompt,
+              "The saved game could not be loaded:\r\n" + empty + "/main.qz: the file does not exist.");
+    EXPECT_EQ(iRunde, 5);
+
+    frmMDI->menuItem("handbuch")->trigger();
+    EXPECT_EQ(recorder->started, QStringList{folder->path() + "/Zarnith 7 Rules.pdf"});
+}
+
 TEST_F(MainWindow, TheRulesDocumentOpensInTheDesktopsViewer) {
     frmMDI->menuItem("handbuch")->trigger();
     ASSERT_EQ(recorder->started.size(), 1);

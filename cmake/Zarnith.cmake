@@ -1,5 +1,12 @@
 # Helpers shared by every area of the build.
 
+# What a desktop session may set for its own programs, and no test takes: screen
+# scaling, a font resolution, a platform theme or a widget style would change the sizes
+# and the pictures the tests expect. (Set with: set_tests_properties(... PROPERTIES
+# ENVIRONMENT_MODIFICATION "${ZARNITH_TEST_UNSET_DESKTOP}").)
+set(ZARNITH_TEST_UNSET_DESKTOP
+    "QT_SCALE_FACTOR=unset:;QT_SCREEN_SCALE_FACTORS=unset:;QT_AUTO_SCREEN_SCALE_FACTOR=unset:;QT_ENABLE_HIGHDPI_SCALING=unset:;QT_FONT_DPI=unset:;QT_QPA_PLATFORMTHEME=unset:;QT_STYLE_OVERRIDE=unset:")
+
 # zarnith_test(<name> SOURCES ... LIBS ...)
 # One GoogleTest executable, run headless by ctest from the program folder.
 function(zarnith_test name)
@@ -10,6 +17,7 @@ function(zarnith_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZARNITH_BIN_DIR})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+        ENVIRONMENT_MODIFICATION "${ZARNITH_TEST_UNSET_DESKTOP}"
         TIMEOUT 600)
 endfunction()
 

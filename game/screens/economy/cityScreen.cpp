@@ -164,10 +164,10 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kBox = 32;
 constexpr int kStoreLabel = 408 / kTwipsPerPixel;
 
-// A store's amount in the screen's font, or in a smaller one where that does not fit
-// the label.
-void showAmount(QLabel* label, int value) {
-    const QString text = QString::number(value);
+// A text in the screen's font, or in a smaller one where that does not fit the label:
+// the labels keep their design sizes, and the machine's font may be wider than the one
+// they were made for.
+void showFitted(QLabel* label, const QString& text) {
     QFont f = label->parentWidget()->font();
     while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(text) > label->contentsRect().width())
         f.setPointSizeF(f.pointSizeF() - 0.5);
@@ -442,8 +442,9 @@ void frmCityWindow::ActivateForm() {
     for (int k = 0; k <= 2; ++k) {
         const QString& design = kFactoryText[k];
         const QString middle = design.mid(3, design.size() - 6);
-        lblFactory[k]->setText(format000(city.iFactoryInput(k)) + middle + format000(city.iFactoryResult(k)));
-        lblSteps[k]->setText(format000(city.iFactorySteps(k) + 1) + kStepsText.right(6));
+        showFitted(lblFactory[k],
+                   format000(city.iFactoryInput(k)) + middle + format000(city.iFactoryResult(k)));
+        showFitted(lblSteps[k], format000(city.iFactorySteps(k) + 1) + kStepsText.right(6));
     }
 
     struct Store {
@@ -468,7 +469,7 @@ void frmCityWindow::ActivateForm() {
         {18, city.iFactoryResultStorage(2), sTypeNames(gcCigars), gcCigars},
     };
     for (const Store& s : stores) {
-        showAmount(lblImmo[static_cast<size_t>(s.i)], s.value);
+        showFitted(lblImmo[static_cast<size_t>(s.i)], QString::number(s.value));
         QLabel* pic = picImmo[static_cast<size_t>(s.i)];
         pic->setToolTip(s.tip);
         // The goods pictures belong to the screen's design: drawn once they exist.

@@ -10,6 +10,7 @@
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
 #include "platform/win/window.h"
+#include "tests/support/defaultLocale.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -258,6 +259,7 @@ TEST_F(BadCalls, SubclassingHooksItsOwnWindowWithoutEndlessRecursion) {
 TEST_F(BadCalls, TavenneTakesMatricesAtBothEndsOfALong) {
     create("Marvendi_Tavenne.Tavenne");
     const TavenneProxy ms(site);
+    const testsupport::DefaultLocale plain(QLocale::c()); // the cells' number format
     for (const Dim& rows : kHostileDims)
         for (const Dim& columns : kHostileDims) {
             SCOPED_TRACE(describe({rows, columns}));

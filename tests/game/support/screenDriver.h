@@ -32,13 +32,25 @@ inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton, QPointF a
     QApplication::sendEvent(w, &release);
 }
 
-// A left click on the middle of field f of the planet map, as the map shows it after
-// loading (scrolled to its top left corner).
-inline void ClickMapField(QPoint f) {
+// The planet map widget's point at the middle of field f, as the map shows it now:
+// stretched over the room inside its bars where it fits, else zoomed and scrolled. The
+// room follows the window's layout, and so the fonts the machine has.
+inline QPoint MapFieldPoint(QPoint f) {
     const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
-    const double nav = pvn.lNavBarPixelWidth(), zoom = pvn.lSizePerCent() / 100.0;
-    Click(frmPlanet->control("pvnPlanet"), Qt::LeftButton,
-          QPointF(nav + (32 * (f.x() - 1) + 16) * zoom, nav + (32 * (f.y() - 1) + 16) * zoom));
+    const QWidget* map = frmPlanet->control("pvnPlanet");
+    const int bar = pvn.lNavBarPixelWidth();
+    const double side = 32.0 * modMain::Planeten(modMain::iAktuellerOrt)->iPlanetgröße();
+    const double cx = 32.0 * f.x() - 16, cy = 32.0 * f.y() - 16;
+    if (pvn.bFit())
+        return QPoint(bar + int(cx / side * (map->width() - 2 * bar)),
+                      bar + int(cy / side * (map->height() - 2 * bar)));
+    const double z = pvn.lSizePerCent() / 100.0;
+    return QPoint(bar + int((cx - pvn.lPosX()) * z), bar + int((cy - pvn.lPosY()) * z));
+}
+
+// A left click on the middle of field f of the planet map.
+inline void ClickMapField(QPoint f) {
+    Click(frmPlanet->control("pvnPlanet"), Qt::LeftButton, MapFieldPoint(f));
 }
 
 // The window a form stands in: its sub-window of the main window, or its own.

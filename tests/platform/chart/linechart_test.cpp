@@ -81,31 +81,65 @@ protected:
                   [](const ShownLabel& a, const ShownLabel& b) { return a.rect.left() < b.rect.left(); });
         return shown;
     }
-    // Every label drawn is drawn whole, inside the widget and clear of the next, and the
-    // points labelled lie at least the widest label's width apart.
-    void expectLabelsApartAndWhole(int widest) {
+    // The most room the chart gives a label: half its width.
+    int most() const { return gra.width() / 2; }
+    // The axis as the chart lays out labels whose widest is `widest` pixels wide: a label
+    // is given room for `widest`, but never more than half the chart. The last label's
+    // right half is kept free beside the plot, the points labelled are every n-th, n
+    // such that they lie the room and a gap of 30 pixels apart, and every label drawn
+    // lies inside the widget and clear of the next: whole where it fits the room, else
+    // shortened to it. Where the room comes from an upper bound of the widest (`exactly`
+    // false), the margin and the spacing are no less than that. Returns the number of
+    // labels drawn shortened.
+    int expectLabelsSpacedBy(int widest, bool exactly = true) {
         QCategoryAxis* axis = xAxis();
-        EXPECT_FALSE(axis->labelsTruncated());
+        const int room = std::min(widest, most());
         const QStringList categories = axis->categoriesLabels();
-        for (qsizetype k = 1; k < categories.size(); ++k) {
-            const auto at = [&](qsizetype i) {
-                return gra.qchart()->mapToPosition(QPointF(axis->endValue(categories[i]), 0)).x();
-            };
-            EXPECT_GE(at(k) - at(k - 1), widest) << categories[k].toStdString();
+        const auto at = [&](qsizetype i) {
+            return gra.qchart()->mapToPosition(QPointF(axis->endValue(categories[i]), 0)).x();
+        };
+        if (exactly) {
+            EXPECT_EQ(gra.qchart()->margins().right(), 2 + room / 2);
+            const std::int64_t rows = gra.rowCount();
+            const std::int64_t plotWidth = static_cast<std::int64_t>(gra.qchart()->plotArea().width());
+            const std::int64_t every =
+                std::clamp<std::int64_t>((rows * (room + 30) + plotWidth - 1) / plotWidth, 1, rows);
+            EXPECT_EQ(categories.size(), (rows - 1) / every + 1);
+            for (qsizetype k = 0; k < categories.size(); ++k)
+                EXPECT_EQ(axis->endValue(categories[k]), static_cast<double>(k * every)) << k;
+        } else {
+            EXPECT_GE(gra.qchart()->margins().right(), 2 + room / 2);
         }
+        for (qsizetype k = 1; k < categories.size(); ++k)
+            EXPECT_GE(at(k) - at(k - 1), room) << k;
+        if (widest <= room) {
+            EXPECT_FALSE(axis->labelsTruncated());
+        }
+        const QStringList labels = gra.rowLabels();
         const std::vector<ShownLabel> shown = shownLabels();
         EXPECT_FALSE(shown.empty());
+        int shortened = 0;
         for (size_t k = 0; k < shown.size(); ++k) {
             SCOPED_TRACE(shown[k].text.toStdString());
             QString text = shown[k].text;
             text.remove(QChar(0x200B));
-            EXPECT_TRUE(gra.rowLabels().contains(text));
+            if (!labels.contains(text)) {
+                // Shortened: the beginning of a label wider than the room, and an ellipsis.
+                ++shortened;
+                EXPECT_GT(widest, room) << "a label shortened though all fit";
+                EXPECT_TRUE(text.endsWith(QStringLiteral("...")));
+                const QString head = text.chopped(3);
+                EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                        [&](const QString& l) { return l.startsWith(head); }));
+                EXPECT_LE(shown[k].rect.width(), room + 2);
+            }
             EXPECT_GE(shown[k].rect.left(), 0);
             EXPECT_LE(shown[k].rect.right(), gra.width());
             if (k > 0) {
                 EXPECT_LE(shown[k - 1].rect.right(), shown[k].rect.left());
             }
         }
+        return shortened;
     }
 };
 
@@ -344,19 +378,20 @@ TEST_F(LineChartTest, TheWidestOfAllLabelsSpacesThem) {
     int widest = 0;
     for (const QString& l : gra.rowLabels())
         widest = std::max(widest, fm.horizontalAdvance(l));
-    EXPECT_EQ(gra.qchart()->margins().right(), 2 + widest / 2);
-    const int plotWidth = static_cast<int>(gra.qchart()->plotArea().width());
-    const int every = (rows * (widest + 30) + plotWidth - 1) / plotWidth;
-    QStringList ticks;
-    for (int r = 1; r <= rows; r += every)
-        ticks.append(QString::number(r));
-    EXPECT_EQ(axis->categoriesLabels(), ticks);
-    EXPECT_EQ(axis->endValue(ticks.value(1)), every);
-    expectLabelsApartAndWhole(widest);
+    ASSERT_LE(widest, most()) << "five digits fit half the chart in any font";
+    expectLabelsSpacedBy(widest);
+    // Each point labelled has its own label.
+    const QStringList ticks = axis->categoriesLabels();
+    ASSERT_GE(ticks.size(), 2);
+    for (const QString& t : ticks)
+        EXPECT_EQ(t, QString::number(axis->endValue(t) + 1));
 }
 
 // One long label among many short ones, wherever it stands and whatever it holds,
-// spaces the labels; the labels drawn are whole, apart and inside the widget.
+// spaces the labels; the labels drawn are whole, apart and inside the widget. The chart
+// is wide enough for each of these labels to fit half of it in any font, so that each
+// is measured as the chart's font draws it, with the characters this machine's fonts
+// give it (the wide characters are far wider where a font has them).
 TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
     const int rows = 10000;
     const QString kerned = QStringLiteral("AVATAR WAVY To Ye LT Wo");
@@ -381,7 +416,7 @@ TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
         {"controls", QStringLiteral("tab\there\nnext\rline\x9cend"), 7001},
         {"markup", QStringLiteral("<b>bold</b> &amp; <i>x</i>"), 7001},
     };
-    numberedRows(rows, 400);
+    numberedRows(rows, 1000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (int r = 1; r <= rows; ++r) {
@@ -398,21 +433,70 @@ TEST_F(LineChartTest, OneLongLabelAmongShortOnesSpacesThemAll) {
         const int widest =
             std::max(fm.horizontalAdvance(shown), fm.horizontalAdvance(QStringLiteral("10000")));
         ASSERT_GT(widest, 2 * fm.horizontalAdvance(QStringLiteral("10000"))) << "the label is not long";
-        EXPECT_EQ(gra.qchart()->margins().right(), 2 + widest / 2);
-        expectLabelsApartAndWhole(widest);
+        ASSERT_LE(widest, most()) << "the label is wider than half the chart";
+        expectLabelsSpacedBy(widest);
+    }
+}
+
+// A label wider than half the chart gets half the chart as its room: the labels are
+// spaced by that, and the axis shortens those wider; a label no wider is shown whole
+// and spaces the labels by its width. Each side of the rule with a label that lies on
+// it in any font, and the edge itself with labels made from this machine's widths: the
+// longest run of one letter that fits half the chart, and one letter more.
+TEST_F(LineChartTest, ALabelWiderThanHalfTheChartGetsHalfTheChart) {
+    // Rows enough, and a plot wide enough beside the axis' numbers, for more than the
+    // first point to be labelled: the first label reaches past the left axis, and the
+    // chart may leave it out.
+    const int rows = 1000;
+    numberedRows(rows, 600);
+    drawn();
+    // Labels of basic Latin are drawn in the font the axis has now.
+    const QFont font = xAxis()->labelsFont();
+    const QFontMetrics fm(font);
+    int fit = 1;
+    while (fm.horizontalAdvance(QString(fit + 1, u'x')) <= most())
+        ++fit;
+    const struct {
+        const char* what;
+        QString label;
+        bool wider;
+    } cases[] = {
+        {"far narrower", QStringLiteral("a label"), false},
+        {"at the edge", QString(fit, u'x'), false},
+        {"past the edge", QString(fit + 1, u'x'), true},
+        {"far wider", QStringLiteral("an uncommonly long label, ").repeated(6), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every row has the label, so that the labels drawn are of it.
+        for (int r = 1; r <= rows; ++r) {
+            gra.setRow(r);
+            gra.setRowLabel(c.label);
+        }
+        drawn();
+        ASSERT_EQ(xAxis()->labelsFont(), font);
+        const int widest = fm.horizontalAdvance(c.label);
+        ASSERT_EQ(widest > most(), c.wider) << widest << " against half the chart, " << most();
+        const int shortened = expectLabelsSpacedBy(widest);
+        if (!c.wider) {
+            EXPECT_EQ(shortened, 0);
+        } else if (widest > 2 * most()) {
+            EXPECT_GT(shortened, 0) << "the labels are drawn whole";
+        }
     }
 }
 
 // An axis of many labels that are all shaped: not every one is laid out, yet the
 // labels are spaced by no less than the widest of them, and exactly by one long label
-// that stands out, wherever it stands.
+// that stands out, wherever it stands. The chart is wide enough for every label to fit
+// half of it in any font.
 TEST_F(LineChartTest, ManyShapedLabelsAreSpacedByNoLessThanTheWidest) {
     const int rows = 10000;
     const QString word = QStringLiteral("\u0642\u064A\u0645\u0629 ");
     const QString long_ =
         QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
                        "\u064A\u0627 \u0635\u062F\u064A\u0642\u064A");
-    numberedRows(rows, 400);
+    numberedRows(rows, 1000);
     for (const int longRow : {0, 1, 6007, rows}) {
         SCOPED_TRACE(longRow);
         for (int r = 1; r <= rows; ++r) {
@@ -424,17 +508,15 @@ TEST_F(LineChartTest, ManyShapedLabelsAreSpacedByNoLessThanTheWidest) {
         int widest = 0;
         for (const QString& l : gra.rowLabels())
             widest = std::max(widest, fm.horizontalAdvance(l));
-        if (longRow != 0) {
-            EXPECT_EQ(gra.qchart()->margins().right(), 2 + widest / 2);
-        } else {
-            EXPECT_GE(gra.qchart()->margins().right(), 2 + widest / 2);
-        }
-        expectLabelsApartAndWhole(widest);
+        ASSERT_LE(widest, most()) << "a label is wider than half the chart";
+        expectLabelsSpacedBy(widest, longRow != 0);
     }
 }
 
 // The axis shows each label's own characters, also those that read as markup, and
-// draws a script that is shaped shaped.
+// draws a script that is shaped shaped: as wide as the font lays out the joined letters,
+// which is narrower than the letters apart wherever a font joins them (DejaVu Sans, which
+// the test script installs, does).
 TEST_F(LineChartTest, LabelsShowTheirOwnCharacters) {
     const QString joined = QStringLiteral("مرحبا");
     const QStringList labels = {"<b>bold</b>", "1 < 2", "x &amp; y", "a&b", joined};
@@ -450,9 +532,13 @@ TEST_F(LineChartTest, LabelsShowTheirOwnCharacters) {
     for (const ShownLabel& l : shownLabels()) {
         texts.append(l.text);
         if (l.text == joined) {
-            QFont apart = xAxis()->labelsFont();
+            const QFont font = xAxis()->labelsFont();
+            QFont apart = font;
             apart.setStyleStrategy(QFont::PreferNoShaping);
-            EXPECT_LT(l.rect.width(), QFontMetrics(apart).horizontalAdvance(joined));
+            const double shaped = QFontMetricsF(font).horizontalAdvance(joined);
+            const double unshaped = QFontMetricsF(apart).horizontalAdvance(joined);
+            EXPECT_LE(std::abs(l.rect.width() - shaped), std::abs(l.rect.width() - unshaped))
+                << "shaped " << shaped << ", apart " << unshaped;
         }
     }
     EXPECT_EQ(texts, labels);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/services.h"
 #include "platform/vb/error.h"
+#include "tests/support/defaultLocale.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -112,12 +113,20 @@ TEST_F(TavenneCore, AssignShapesTheGridAndShowFillsIt) {
 
     ms.SetadMatrix(1, 2, 1.5);
     EXPECT_EQ(changed, QStringList{"adMatrix"});
-    const auto cells = showAndRead(ms);
-    ASSERT_EQ(cells.size(), 4u);
-    EXPECT_EQ(cells[0], (QStringList{"0", "1", "2", "3", "4"}));
-    EXPECT_EQ(cells[1], (QStringList{"1", "1", "2", "3", "4"}));
-    EXPECT_EQ(cells[2], (QStringList{"2", "11", "1.5", "13", "14"}));
-    EXPECT_EQ(cells[3], (QStringList{"3", "21", "22", "23", "24"}));
+    {
+        const testsupport::DefaultLocale plain(QLocale::c());
+        const auto cells = showAndRead(ms);
+        ASSERT_EQ(cells.size(), 4u);
+        EXPECT_EQ(cells[0], (QStringList{"0", "1", "2", "3", "4"}));
+        EXPECT_EQ(cells[1], (QStringList{"1", "1", "2", "3", "4"}));
+        EXPECT_EQ(cells[2], (QStringList{"2", "11", "1.5", "13", "14"}));
+        EXPECT_EQ(cells[3], (QStringList{"3", "21", "22", "23", "24"}));
+    }
+    {
+        // The cells are in the user's number format.
+        const testsupport::DefaultLocale german(QLocale(QLocale::German));
+        EXPECT_EQ(showAndRead(ms).at(2), (QStringList{"2", "11", "1,5", "13", "14"}));
+    }
     EXPECT_TRUE(rec.boxes.empty());
 }
 
@@ -267,7 +276,7 @@ TEST_F(TavenneCore, PropertyBagAndSize) {
 }
 
 TEST(TavenneText, DoubleToString) {
-    QLocale::setDefault(QLocale::c());
+    const testsupport::DefaultLocale plain(QLocale::c());
     EXPECT_EQ(DoubleText(0), "0");
     EXPECT_EQ(DoubleText(1.5), "1.5");
     EXPECT_EQ(DoubleText(-24), "-24");
@@ -275,7 +284,6 @@ TEST(TavenneText, DoubleToString) {
     EXPECT_EQ(DoubleText(1e20), "1E+20");
     EXPECT_EQ(DoubleText(1.25e-5), "1.25E-05");
     EXPECT_EQ(DoubleText(123456789012345.0), "123456789012345");
-    QLocale::setDefault(QLocale(QLocale::German));
+    const testsupport::DefaultLocale german(QLocale(QLocale::German));
     EXPECT_EQ(DoubleText(1.5), "1,5");
-    QLocale::setDefault(QLocale::c());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/com/registry.h"
 #include "platform/ui/services.h"
+#include "tests/support/defaultLocale.h"
 #include "tests/support/propertyChangeRecorder.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ protected:
 } // namespace
 
 TEST_F(TavenneHost, AssignShowAndChange) {
+    const testsupport::DefaultLocale plain(QLocale::c()); // the cells' number format
     testsupport::PropertyChangeRecorder changes(site);
     vb::Variant m = matrix(0, 2, 1, 4);
     ms.Assign(m);

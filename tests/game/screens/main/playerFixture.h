@@ -7,6 +7,7 @@
 #include "platform/files/seqfile.h"
 #include "platform/vb/runtime.h"
 #include "tests/game/screens/main/mainFixture.h"
+#include "tests/game/support/screenDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,17 +76,7 @@ protected:
     // The planet map's widget.
     static QWidget* map() { return frmPlanet->control("pvnPlanet"); }
     // The map widget's point at the centre of field (x, y) of the shown planet.
-    static QPoint fieldPoint(int x, int y) {
-        const PelvaneProxy& pvn = frmPlanet->pvnPlanet();
-        const int bar = pvn.lNavBarPixelWidth();
-        const double side = 32.0 * modMain::Planeten(modMain::iAktuellerOrt)->iPlanetgröße();
-        const double cx = 32.0 * x - 16, cy = 32.0 * y - 16;
-        if (pvn.bFit())
-            return QPoint(bar + int(cx / side * (map()->width() - 2 * bar)),
-                          bar + int(cy / side * (map()->height() - 2 * bar)));
-        const double z = pvn.lSizePerCent() / 100.0;
-        return QPoint(bar + int((cx - pvn.lPosX()) * z), bar + int((cy - pvn.lPosY()) * z));
-    }
+    static QPoint fieldPoint(int x, int y) { return gametest::MapFieldPoint(QPoint(x, y)); }
     // A field near the map's top left corner whose neighbourhood holds no object, made
     // plain land so that a unit there can move.
     static QPoint quietField() {

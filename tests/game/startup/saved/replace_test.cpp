@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <unistd.h>
@@ -227,7 +228,9 @@ TEST_F(SaveReplaces, ANameTooLongFailsWithAMessage) {
         const QString prompt = refusal();
         EXPECT_TRUE(prompt.startsWith("The game could not be saved:\r\n" + folder(name) + ": "))
             << prompt.toStdString();
-        EXPECT_TRUE(prompt.contains("File name too long")) << prompt.toStdString();
+        // The system's reason, in the language of the machine's locale.
+        EXPECT_TRUE(prompt.contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
+            << prompt.toStdString();
         EXPECT_FALSE(prompt.contains(".saving-")) << prompt.toStdString();
         EXPECT_EQ(AllEntries(saves()), "first, second");
     }

@@ -48,7 +48,8 @@ PLATFORM_API HANDLE WaveMixConfigureInit(const MixConfig* config);
 // session.
 PLATFORM_API int WaveMixActivate(HANDLE mixer, int activate);
 // Loads a wave file (the path as the program spells it, UTF-8: vb::NativePath; a
-// relative path is taken from the current directory). The wave's handle, or 0 when the file cannot be read.
+// relative path is taken from the current directory). The wave's handle, or 0 when
+// the file cannot be read.
 // The session keeps what it decoded: opening a file again that has not changed
 // since (same modification and change time, size and identity) reads nothing but
 // the file's status.

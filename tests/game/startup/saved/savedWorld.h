@@ -31,6 +31,9 @@ namespace savedtest {
 
 using namespace modMain;
 
+// How the message of a load ends that saves in other processes overtook at each read.
+inline constexpr char kLoadOvertaken[] = "the saved game was replaced by other saves each time it was read.";
+
 // Everything in a folder, hidden entries too, by name.
 inline std::string AllEntries(const QString& folder) {
     return QDir(folder)

@@ -1,0 +1,85 @@
+// Saves and loads of one name in other processes at the same time as this one's: what
+// such a process does is done here from a file-system hook, at the moment that shows
+// the fault.
+#include "savedWorld.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace savedtest {
+namespace {
+
+// Another process's save puts a new game in place of the one a load is reading: by an
+// exchange of the two folders, or by moving the old one aside and the new one in, so
+// that the name is free for a moment. The load reads the new game whole, neither the
+// main file of one save with the planets of the other nor a failure over a file that
+// went; where saves replace the game each time it is read, the load fails with a
+// message and the running game stays.
+TEST_F(SavedGame, ALoadOvertakenByASaveInAnotherProcessReadsOneWholeGame) {
+    BuildWorld(1, 9);
+    Populate(1);
+    const QString game = QDir::cleanPath(folder("g"));
+    const QString next = QDir::cleanPath(folder("next"));
+    const QString aside = QDir::cleanPath(folder("aside"));
+    auto rename = [](const QString& from, const QString& to) {
+        EXPECT_EQ(std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0)
+            << from.toStdString() << " -> " << to.toStdString() << ": " << std::strerror(errno);
+    };
+    struct Case {
+        const char* what;
+        int times;  // how many reads are overtaken
+        bool moved; // one by one, not in one exchange
+    } cases[] = {
+        {"exchanged while the planets are read", 1, false},
+        {"moved one by one while the planets are read", 1, true},
+        {"exchanged while each read is under way", 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(saves()).removeRecursively();
+        SetMarker(1);
+        ASSERT_TRUE(Save("g\\main.qz"));
+        SetMarker(2);
+        ASSERT_TRUE(Save("next\\main.qz"));
+        int overtaken = 0;
+        vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+            if (call != vb::FileCall::Open || !path.startsWith(game + "/"))
+                return 0;
+            if (QFileInfo::exists(aside)) {
+                // Moved one by one: the next look at the name finds the other game.
+                rename(next, game);
+                rename(aside, next);
+            } else if (path == game + "/Planet 01.qz" && overtaken < c.times) {
+                ++overtaken;
+                // The other game takes the name, and this one waits as the next.
+                rename(game, aside);
+                if (!c.moved) {
+                    rename(next, game);
+                    rename(aside, next);
+                }
+            }
+            return 0;
+        });
+        SetMarker(5);
+        recorder_.boxes.clear();
+        const bool loaded = Load("g\\main.qz");
+        vb::SetFileFaultsForTests({});
+        if (c.times == 1) {
+            EXPECT_TRUE(loaded) << recorder_.boxes.at(0).prompt.toStdString();
+            EXPECT_EQ(lMoney(0), 2);
+            EXPECT_EQ(CityMarker(), 2);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(recorder_.boxes.size(), 1u);
+        EXPECT_EQ(recorder_.boxes[0].prompt.toStdString(),
+                  ("The saved game could not be loaded:\r\n" + game + ": " + kLoadOvertaken).toStdString());
+        EXPECT_EQ(lMoney(0), 5);
+        EXPECT_EQ(CityMarker(), 5);
+        EXPECT_GT(overtaken, 1);
+    }
+}
+
+} // namespace
+} // namespace savedtest

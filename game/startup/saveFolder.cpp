@@ -199,6 +199,10 @@ Listing listFolder(const QString& folder) {
         }
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the folder was listed, as when another process's save removes
+            // the files of a game it replaced while this one looks: nothing to keep.
+            if (errno == ENOENT)
+                continue;
             listing.error = vb::FileSystemErrorText(errno, folder + QLatin1Char('/') + name);
             return listing;
         }

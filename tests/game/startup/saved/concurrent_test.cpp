@@ -1,11 +1,16 @@
 // Saves and loads of one name in other processes at the same time as this one's: what
-// such a process does is done here from a file-system hook, at the moment that shows
-// the fault.
+// such a process does is done here from a file-system hook or a thread, at the moment
+// that shows the fault.
 #include "savedWorld.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace savedtest {
 namespace {
@@ -79,6 +84,34 @@ TEST_F(SavedGame, ALoadOvertakenByASaveInAnotherProcessReadsOneWholeGame) {
         EXPECT_EQ(CityMarker(), 5);
         EXPECT_GT(overtaken, 1);
     }
+}
+
+// Another process's save exchanges the folder under the name for its own and removes
+// the files of the game it replaced while this save checks that folder: a file gone
+// between the listing of the folder and the look at it is no cause to refuse the save.
+// Here a file of a saved game comes and goes in the folder all the while.
+TEST_F(SavedGame, AFileGoneWhileTheFolderIsCheckedIsNoCauseToRefuse) {
+    BuildWorld(1, 9);
+    Populate(1);
+    ASSERT_TRUE(Save("g\\main.qz"));
+    const QByteArray coming = QFile::encodeName(folder("g") + "/Planet 09.qz");
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        while (!stop) {
+            const int fd = ::open(coming.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+            ::unlink(coming.constData());
+        }
+    });
+    QString refusal;
+    int checks = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+         refusal.isEmpty() && std::chrono::steady_clock::now() < end; ++checks)
+        refusal = ReplaceRefusal(folder("g"));
+    stop = true;
+    other.join();
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString() << " (check " << checks << ")";
 }
 
 } // namespace

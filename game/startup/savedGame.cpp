@@ -13,12 +13,9 @@
 #include "platform/vb/runtime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cstdint>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
 #include <vector>
 
 namespace modMain {
@@ -96,25 +93,6 @@ QString errorDetail(const vb::Error& e) {
     if (!e.source().isEmpty())
         text = e.source() + QStringLiteral(": ") + text;
     return text;
-}
-
-// What stands under a folder's name, as the file system knows it: another folder put
-// in its place differs in its number, or, where the number of one removed comes again,
-// in the time it took the name.
-struct FolderIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::int64_t changed = 0; // nanoseconds
-
-    bool operator==(const FolderIdentity&) const = default;
-};
-
-std::optional<FolderIdentity> folderIdentity(const QString& folder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
-        return std::nullopt;
-    return FolderIdentity{st.st_dev, st.st_ino,
-                          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 // How often a load reads a game again that other saves replaced while it was read.
@@ -518,9 +496,9 @@ bool Load(const QString& sName) {
     // newer game is read again.
     QString failure;
     for (int attempt = 1;; ++attempt) {
-        const std::optional<FolderIdentity> standing = folderIdentity(path.folder);
+        const std::optional<FolderIdentity> standing = IdentityOfFolder(path.folder);
         failure = read();
-        if (folderIdentity(path.folder) == standing)
+        if (IdentityOfFolder(path.folder) == standing)
             break;
         if (attempt == kReadAttempts) {
             failure = path.folder +

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace savedtest {
 namespace {
@@ -112,6 +115,49 @@ TEST_F(SavedGame, AFileGoneWhileTheFolderIsCheckedIsNoCauseToRefuse) {
     stop = true;
     other.join();
     EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString() << " (check " << checks << ")";
+}
+
+// Saves in another process put their folders under the name one after another, each
+// removing the files of the game it replaced, the main file first, while this save
+// checks the folder under the name: a folder that left the name while it was looked at,
+// half emptied by then, is no cause to refuse the save.
+TEST_F(SavedGame, AFolderReplacedWhileItIsCheckedIsNoCauseToRefuse) {
+    BuildWorld(1, 9);
+    Populate(1);
+    ASSERT_TRUE(Save("g\\main.qz"));
+    ASSERT_TRUE(Save("model\\main.qz"));
+    auto native = [](const QString& path) { return std::string(QFile::encodeName(path).constData()); };
+    const std::string game = native(folder("g")), next = native(folder("next"));
+    std::vector<std::string> files{"main.qz"};
+    for (const QString& f : QDir(folder("model")).entryList(QDir::Files, QDir::Name))
+        if (f != "main.qz")
+            files.push_back(native(f));
+    const std::string model = native(folder("model"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> replaced{0};
+    std::thread other([&] {
+        while (!stop) {
+            ::mkdir(next.c_str(), 0777);
+            for (const std::string& f : files)
+                ::link((model + "/" + f).c_str(), (next + "/" + f).c_str());
+            if (::renameat2(AT_FDCWD, next.c_str(), AT_FDCWD, game.c_str(), RENAME_EXCHANGE) == 0)
+                ++replaced;
+            for (const std::string& f : files)
+                ::unlink((next + "/" + f).c_str());
+            ::rmdir(next.c_str());
+            // A save takes a while.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    QString refusal;
+    int checks = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+         refusal.isEmpty() && std::chrono::steady_clock::now() < end; ++checks)
+        refusal = ReplaceRefusal(folder("g"));
+    stop = true;
+    other.join();
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString() << " (check " << checks << ")";
+    EXPECT_GT(replaced, 0);
 }
 
 } // namespace

@@ -465,10 +465,11 @@ TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
 // saves "h" in the same folder (its clean-up runs beside their work) and loads both,
 // and this process loads both all the while; then all are killed at once. Every load
 // reads one whole game; once a save of a name was reported done the name loads at
-// every moment (where the folders are moved one by one, a load may come while a save
-// has its game set aside, and then finds that game set aside). After the kill each
-// name loads a game a process reported saved or was writing; the next save here leaves
-// no hidden folder it does not name, and the player's own files are untouched.
+// every moment, but where saves replace the game at each of a load's reads (the load
+// says so) and, where the folders are moved one by one, while a save has the game set
+// aside between its moves. With the exchange no save fails. After the kill each name
+// loads a game a process reported saved or was writing; the next save here leaves no
+// hidden folder it does not name, and the player's own files are untouched.
 TEST_F(SaveRace, SavesOfOneNameInSeveralProcessesKilledAtOnceLoseNothing) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
@@ -479,11 +480,11 @@ TEST_F(SaveRace, SavesOfOneNameInSeveralProcessesKilledAtOnceLoseNothing) {
         ASSERT_TRUE(Save("mine\\main.qz"));
         WriteFile(folder("mine") + "/notes.txt", "a note beside a saved game\r\n");
         const auto mine = ReadFolder(folder("mine"));
+        const QByteArray notes = ReadFile(saves() + "/notes.txt");
         // "g" stands from the start, so that with the exchange of two folders no save of
         // it has cause to fail; "h" is saved first by its probe.
         SetMarker(8);
         ASSERT_TRUE(Save("g\\main.qz"));
-        const QByteArray notes = ReadFile(saves() + "/notes.txt");
 
         const long base = exchange ? 300 : 400;
         const QString names[] = {"g", "g", "h"};
@@ -522,8 +523,8 @@ TEST_F(SaveRace, SavesOfOneNameInSeveralProcessesKilledAtOnceLoseNothing) {
                         EXPECT_EQ(marker, city) << "a load in a probe read parts of two saves";
                         ++counts["loads in probes"];
                     } else if (what == "loadfailed") {
-                        // The probe's own name, once it saved it, loads as it does here.
-                        if (QString::fromStdString(name) == names[i] && savedHere[i]) {
+                        // "g", and the probe's own name once it saved it, load as they do here.
+                        if (name == "g" || (QString::fromStdString(name) == names[i] && savedHere[i])) {
                             EXPECT_TRUE(l.ends_with(kLoadOvertaken) ||
                                         (!exchange && l.ends_with("main.qz: the file does not exist.")));
                         }
@@ -577,8 +578,12 @@ TEST_F(SaveRace, SavesOfOneNameInSeveralProcessesKilledAtOnceLoseNothing) {
             counts["saves failed"] += static_cast<int>(a.failed.size());
             // Where the folders are moved one by one, two saves of a name may meet between
             // the moves, and one fails; with the exchange none has cause to.
-            if (exchange && !a.failed.empty())
-                ADD_FAILURE() << "a save failed: " << (a.boxes.empty() ? "" : a.boxes.back());
+            if (exchange && !a.failed.empty()) {
+                std::string said;
+                for (const std::string& b : a.boxes)
+                    said += "\n" + b;
+                ADD_FAILURE() << a.failed.size() << " saves failed; the probe's messages:" << said;
+            }
         }
         const QStringList left = hidden();
         SCOPED_TRACE("hidden after the kill: " + left.join(", ").toStdString());

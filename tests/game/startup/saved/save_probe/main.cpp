@@ -118,7 +118,8 @@ struct Saving {
             if (Load(load + QStringLiteral("\\main.qz")))
                 say(QStringLiteral("loaded %1 %2 %3").arg(load).arg(lMoney(0)).arg(savedtest::CityMarker()));
             else
-                say(QStringLiteral("loadfailed %1 %2").arg(load, s_recorder->boxes.back().prompt));
+                say(QStringLiteral("loadfailed %1 %2")
+                        .arg(load, s_recorder->boxes.empty() ? QString() : s_recorder->boxes.back().prompt));
         }
     }
     ::_exit(3);

@@ -199,6 +199,10 @@ Listing listFolder(const QString& folder) {
         }
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the folder was listed, as when another process's save removes
+            // the files of a game it replaced while this one looks: nothing to keep.
+            if (errno == ENOENT)
+                continue;
             listing.error = vb::FileSystemErrorText(errno, folder + QLatin1Char('/') + name);
             return listing;
         }
@@ -213,7 +217,17 @@ Listing listFolder(const QString& folder) {
 // Why the entries of a folder are not those of a saved game, or empty when they are
 // (or there are none).
 QString foreignContent(const QString& folder) {
-    const Listing listing = listFolder(folder);
+    // Another process's save may put its folder under the name while this one looks,
+    // and remove the files of the folder it replaced: what was listed then is a folder
+    // that has left the name, half emptied. The look counts when the same folder stood
+    // under the name before and after it; a few more are taken otherwise.
+    Listing listing;
+    for (int look = 1; look <= 5; ++look) {
+        const std::optional<FolderIdentity> standing = IdentityOfFolder(folder);
+        listing = listFolder(folder);
+        if (IdentityOfFolder(folder) == standing)
+            break;
+    }
     if (!listing.onlySavedFiles())
         return listing.notReplaced();
     if (!listing.files.isEmpty() && !listing.files.contains(QStringLiteral("main.qz")))
@@ -455,6 +469,14 @@ void MakeFolders(const QString& folder) {
         error = 0;
     if (error != 0)
         vb::RaiseFileSystemError(error, folder);
+}
+
+std::optional<FolderIdentity> IdentityOfFolder(const QString& folder) {
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) != 0)
+        return std::nullopt;
+    return FolderIdentity{st.st_dev, st.st_ino,
+                          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 void SetSaveSeamsForTests(SaveSeams seams) {

@@ -30,6 +30,9 @@ bool Save(const QString& sName);
 // A name under which a stopped save left nothing gets back the game that save set
 // aside, as the next save beside it would do (not while another process that runs is
 // saving under that name).
+// What a load takes over comes whole from one save: where a save in another process
+// puts a new game under the name while it is read, the new game is read again; where
+// that happens at each of several reads, a message says so and the running game stays.
 // After a load, a current colour that is not a hot seat of the loaded game passes
 // the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);

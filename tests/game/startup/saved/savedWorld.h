@@ -4,6 +4,7 @@
 // workers and stocks, a trade station with goods; and helpers that compare saved
 // folders byte by byte.
 #include "../../support/gameTestSupport.h"
+#include "builtWorld.h"
 #include "game/startup/gameTest.h"
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
@@ -29,6 +30,9 @@
 namespace savedtest {
 
 using namespace modMain;
+
+// How the message of a load ends that saves in other processes overtook at each read.
+inline constexpr char kLoadOvertaken[] = "the saved game was replaced by other saves each time it was read.";
 
 // Everything in a folder, hidden entries too, by name.
 inline std::string AllEntries(const QString& folder) {
@@ -99,68 +103,6 @@ inline void SetLine(const QString& path, int line, const QByteArray& value) {
     for (const auto& l : lines)
         out += l + "\r\n";
     WriteFile(path, out);
-}
-
-// Builds a world as a new game does: n planets of random sides 7 to 30 (or all of
-// side `side` when given), their orbit views, the galaxy and a fresh economy.
-inline void BuildWorld(int n, std::uint32_t seed, int side = 0) {
-    vb::SetRndState(seed);
-    iPlanetenAnzahl = n;
-    iErsterOrbit = n + 1;
-    iNebelMax = 10;
-    iAktuellerOrt = 1;
-    iRunde = 1;
-    Planeten.ReDim(1, 2 * n);
-    for (int i = 1; i <= n; ++i) {
-        Planeten(i) = std::make_shared<clsPlanet>();
-        const int s = side ? side : static_cast<int>(std::floor(vb::Rnd() * 24)) + 7;
-        Planeten(i)->setIPlanetgroesse(s);
-        Planeten(iErsterOrbit - 1 + i) = std::make_shared<clsPlanet>();
-        Planeten(iErsterOrbit - 1 + i)->setIPlanetgroesse((s - 1) / 10 + 1);
-    }
-    Cosmos = std::make_shared<clsSpace>();
-    Cosmos->Generieren(iNebelMax, n);
-    Economy = std::make_shared<clsEconomy>();
-    for (int i = 1; i <= 7; ++i)
-        for (int j = 1; j <= 7; ++j)
-            Economy->setISharesOwner(i, j, i == j ? 100 : 0);
-    for (int i = 1; i <= n; ++i) {
-        Planeten(i)->Generieren();
-        Planeten(iErsterOrbit - 1 + i)->GenerateAllOrbitsDisplay();
-    }
-}
-
-// Players, the settler start and the test scenario on `planets` planets, then cities
-// given workers and stocks and a station given goods.
-inline void Populate(int planets = 1) {
-    for (int p = 1; p <= planets && p <= iPlanetenAnzahl; ++p) {
-        iAktuellerOrt = p;
-        GameSettler();
-        GameTest();
-        int k = 0;
-        for (auto& c : Planeten(p)->cllCities) {
-            ++k;
-            c->bAdditionalHuman(otFarmer, 1, 0);
-            c->bAdditionalHuman(otChocolateExpert, 0, 0);
-            c->iStorage(2, 40 * k);
-            c->iFoodStorage = 900 + k;
-            c->byteMobil2Produce(6, 255);
-            c->iFactoryInputStorage(0, 30);
-        }
-        for (auto& t : Planeten(p)->cllTradeStations) {
-            t->iImmo(15, 500);
-            t->iMobil(9, 300);
-        }
-    }
-    iAktuellerOrt = 1;
-    EconomySetHistory();
-}
-
-inline void Months(int m) {
-    for (int i = 0; i < m; ++i) {
-        world::MonthTurnWorld();
-        iRunde += 1;
-    }
 }
 
 class SavedGame : public ::testing::Test {

@@ -18,6 +18,19 @@
 namespace savedtest {
 namespace {
 
+// Checks for 300 ms whether a save may replace folder while `other` works beside it,
+// then stops it: no check may refuse.
+void ExpectNoRefusalWhile(const QString& folder, std::atomic<bool>& stop, std::thread& other) {
+    QString refusal;
+    int checks = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+         refusal.isEmpty() && std::chrono::steady_clock::now() < end; ++checks)
+        refusal = ReplaceRefusal(folder);
+    stop = true;
+    other.join();
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString() << " (check " << checks << ")";
+}
+
 // Another process's save puts a new game in place of the one a load is reading: by an
 // exchange of the two folders, or by moving the old one aside and the new one in, so
 // that the name is free for a moment. The load reads the new game whole, neither the
@@ -107,14 +120,7 @@ TEST_F(SavedGame, AFileGoneWhileTheFolderIsCheckedIsNoCauseToRefuse) {
             ::unlink(coming.constData());
         }
     });
-    QString refusal;
-    int checks = 0;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-         refusal.isEmpty() && std::chrono::steady_clock::now() < end; ++checks)
-        refusal = ReplaceRefusal(folder("g"));
-    stop = true;
-    other.join();
-    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString() << " (check " << checks << ")";
+    ExpectNoRefusalWhile(folder("g"), stop, other);
 }
 
 // Saves in another process put their folders under the name one after another, each
@@ -149,14 +155,7 @@ TEST_F(SavedGame, AFolderReplacedWhileItIsCheckedIsNoCauseToRefuse) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    QString refusal;
-    int checks = 0;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-         refusal.isEmpty() && std::chrono::steady_clock::now() < end; ++checks)
-        refusal = ReplaceRefusal(folder("g"));
-    stop = true;
-    other.join();
-    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString() << " (check " << checks << ")";
+    ExpectNoRefusalWhile(folder("g"), stop, other);
     EXPECT_GT(replaced, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/files/seqfile.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
+#include "tests/game/startup/saved/builtWorld.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,30 +62,8 @@ void FreshState() {
 // The largest world: every planet of side 30.
 void BuildLargestWorld() {
     FreshState();
-    vb::SetRndState(20261212);
     const int n = 30;
-    iPlanetenAnzahl = n;
-    iErsterOrbit = n + 1;
-    iNebelMax = 10;
-    iAktuellerOrt = 1;
-    iRunde = 1;
-    Planeten.ReDim(1, 2 * n);
-    for (int i = 1; i <= n; ++i) {
-        Planeten(i) = std::make_shared<clsPlanet>();
-        Planeten(i)->setIPlanetgroesse(30);
-        Planeten(n + i) = std::make_shared<clsPlanet>();
-        Planeten(n + i)->setIPlanetgroesse(3);
-    }
-    Cosmos = std::make_shared<clsSpace>();
-    Cosmos->Generieren(iNebelMax, n);
-    Economy = std::make_shared<clsEconomy>();
-    for (int i = 1; i <= 7; ++i)
-        for (int j = 1; j <= 7; ++j)
-            Economy->setISharesOwner(i, j, i == j ? 100 : 0);
-    for (int i = 1; i <= n; ++i) {
-        Planeten(i)->Generieren();
-        Planeten(n + i)->GenerateAllOrbitsDisplay();
-    }
+    savedtest::BuildWorld(n, 20261212, 30);
     // The test scenario on five planets.
     for (int p = 1; p <= 5; ++p) {
         iAktuellerOrt = p;

@@ -13,10 +13,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -222,12 +225,8 @@ QString foreignContent(const QString& folder) {
     // that has left the name, half emptied. The look counts when the same folder stood
     // under the name before and after it; a few more are taken otherwise.
     Listing listing;
-    for (int look = 1; look <= 5; ++look) {
-        const std::optional<FolderIdentity> standing = IdentityOfFolder(folder);
-        listing = listFolder(folder);
-        if (IdentityOfFolder(folder) == standing)
-            break;
-    }
+    const auto list = [&] { listing = listFolder(folder); };
+    LookAtOneFolder(folder, list, 5);
     if (!listing.onlySavedFiles())
         return listing.notReplaced();
     if (!listing.files.isEmpty() && !listing.files.contains(QStringLiteral("main.qz")))
@@ -306,8 +305,6 @@ bool removeSaveFolder(const QString& path) {
         keep(path, now.onlySavedFiles() ? vb::FileSystemErrorText(error, path) : now.why());
         return false;
     }
-    // Gone since an earlier save could not remove it: nothing is left to name.
-    std::erase_if(g_kept, [&](const KeptFolder& k) { return k.path == path; });
     return true;
 }
 
@@ -471,12 +468,24 @@ void MakeFolders(const QString& folder) {
         vb::RaiseFileSystemError(error, folder);
 }
 
-std::optional<FolderIdentity> IdentityOfFolder(const QString& folder) {
-    struct stat st {};
-    if (::stat(native(folder).constData(), &st) != 0)
-        return std::nullopt;
-    return FolderIdentity{st.st_dev, st.st_ino,
-                          static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+bool LookAtOneFolder(const QString& folder, const std::function<void()>& look, int times) {
+    // What stands under the name: the same folder has the same device, number and
+    // change time.
+    using Identity = std::tuple<dev_t, ino_t, std::int64_t>;
+    auto identity = [&]() -> std::optional<Identity> {
+        struct stat st {};
+        if (::stat(native(folder).constData(), &st) != 0)
+            return std::nullopt;
+        return Identity{st.st_dev, st.st_ino,
+                        static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    };
+    for (int attempt = 1; attempt <= times; ++attempt) {
+        const std::optional<Identity> standing = identity();
+        look();
+        if (identity() == standing)
+            return true;
+    }
+    return false;
 }
 
 void SetSaveSeamsForTests(SaveSeams seams) {

@@ -18,10 +18,7 @@
 // once it is empty. A folder that holds anything else, or that the system will not let
 // go, is left whole and named to the player (TakeKeptFolders).
 #include <QString>
-#include <cstdint>
 #include <functional>
-#include <optional>
-#include <sys/types.h>
 #include <vector>
 
 namespace modMain {
@@ -61,20 +58,13 @@ bool IsSaveLeftover(const QString& folder);
 // there is none. The folders that hold the program are not looked at: the program's
 // own place is no save's work.
 QString SaveLeftoverOnTheWay(const QString& folder);
-// What stands under a folder's name, as the file system knows it. A save in another
-// process that puts its folder under the name changes it: the new folder differs in
-// its number, or, where the number of one removed comes again, in the time it took the
-// name. A save never writes into a folder once it has the name, so a look at a folder
-// (a load, a check) that finds the same identity before and after it saw one folder.
-struct FolderIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::int64_t changed = 0; // nanoseconds
-
-    bool operator==(const FolderIdentity&) const = default;
-};
-// Nothing when nothing stands under the name.
-std::optional<FolderIdentity> IdentityOfFolder(const QString& folder);
+// Calls look until one folder stood under folder's name all through it, at most
+// `times` times; whether the last look saw one folder. A save in another process that
+// puts its folder under the name changes what stands there (its number, or, where the
+// number of one removed comes again, the time it took the name), and a save never
+// writes into a folder once it has the name: a look (a load, a check) that finds the
+// same folder before and after it saw one folder, not parts of two.
+bool LookAtOneFolder(const QString& folder, const std::function<void()>& look, int times);
 
 // Finishes or removes the leftovers of stopped saves in folder.
 void CleanSaveLeftovers(const QString& folder);

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -202,29 +201,32 @@ void tellKeptFolders(const QString& title) {
     std::vector<KeptFolder> notRemoved, yours;
     for (KeptFolder& k : TakeKeptFolders())
         (k.yours ? yours : notRemoved).push_back(std::move(k));
-    auto lines = [](const std::vector<KeptFolder>& kept) {
-        QString text;
-        for (const KeptFolder& k : kept)
-            text += k.path + QStringLiteral(": ") + k.reason + QStringLiteral(".\r\n");
-        return text;
+    // A part of the message: the folders between a head and an end, each worded for one
+    // folder or for several.
+    struct Wording {
+        const char* head;
+        const char* end;
     };
     QStringList parts;
-    if (!notRemoved.empty())
-        parts << (notRemoved.size() == 1
-                      ? QStringLiteral("a folder left by saving could not be removed:\r\n") +
-                            lines(notRemoved) +
-                            QStringLiteral("It is hidden and stays there until it is removed by hand.")
-                      : QStringLiteral("folders left by saving could not be removed:\r\n") +
-                            lines(notRemoved) +
-                            QStringLiteral("They are hidden and stay there until they are removed by hand."));
-    if (!yours.empty())
-        parts << (yours.size() == 1
-                      ? QStringLiteral("a folder that holds what is yours is now under a hidden name:\r\n") +
-                            lines(yours) +
-                            QStringLiteral("It is kept there, so that nothing of yours is lost.")
-                      : QStringLiteral("folders that hold what is yours are now under hidden names:\r\n") +
-                            lines(yours) +
-                            QStringLiteral("They are kept there, so that nothing of yours is lost."));
+    auto part = [&parts](const std::vector<KeptFolder>& kept, Wording one, Wording several) {
+        if (kept.empty())
+            return;
+        const Wording& w = kept.size() == 1 ? one : several;
+        QString text = QLatin1String(w.head) + QStringLiteral("\r\n");
+        for (const KeptFolder& k : kept)
+            text += k.path + QStringLiteral(": ") + k.reason + QStringLiteral(".\r\n");
+        parts << text + QLatin1String(w.end);
+    };
+    part(notRemoved,
+         {"a folder left by saving could not be removed:",
+          "It is hidden and stays there until it is removed by hand."},
+         {"folders left by saving could not be removed:",
+          "They are hidden and stay there until they are removed by hand."});
+    part(yours,
+         {"a folder that holds what is yours is now under a hidden name:",
+          "It is kept there, so that nothing of yours is lost."},
+         {"folders that hold what is yours are now under hidden names:",
+          "They are kept there, so that nothing of yours is lost."});
     if (parts.isEmpty())
         return;
     ui::MsgBox(QStringLiteral("The game was saved, but ") + parts.join(QStringLiteral("\r\nAlso, ")),
@@ -492,21 +494,12 @@ bool Load(const QString& sName) {
     };
     // A save in another process may put a new folder in place of this one while it is
     // read: what was read then may come from two saves, or miss the files that save
-    // removed. A save never writes into a folder once it has the name, so a read counts
-    // when the same folder stood under the name before and after it; otherwise the
-    // newer game is read again.
+    // removed. Such a read does not count, and the newer game is read again.
     QString failure;
-    for (int attempt = 1;; ++attempt) {
-        const std::optional<FolderIdentity> standing = IdentityOfFolder(path.folder);
-        failure = read();
-        if (IdentityOfFolder(path.folder) == standing)
-            break;
-        if (attempt == kReadAttempts) {
-            failure = path.folder +
-                      QStringLiteral(": the saved game was replaced by other saves each time it was read.");
-            break;
-        }
-    }
+    const auto readWhole = [&] { failure = read(); };
+    if (!LookAtOneFolder(path.folder, readWhole, kReadAttempts))
+        failure = path.folder +
+                  QStringLiteral(": the saved game was replaced by other saves each time it was read.");
     if (!failure.isEmpty())
         return refuse(failure);
 

@@ -30,11 +30,21 @@ namespace {
 
 SaveSeams g_seams;
 
-// "." & target name & "." & kind & "-" & process & "-" & n
+// "." & target name & "." & kind & "-" & process & "-" & n, where process is the id of
+// the process that saves and, where the system tells it, "." & the time it started. Names
+// of earlier versions carry the id alone.
 const QRegularExpression& leftoverName() {
     static const QRegularExpression re(
-        QStringLiteral("^\\.(.+)\\.(saving|complete|replaced)-(\\d+)-(\\d+)$"));
+        QStringLiteral("^\\.(.+)\\.(saving|complete|replaced)-(\\d+)(?:\\.(\\d+))?-(\\d+)$"));
     return re;
+}
+
+// This process as its hidden folders name it. Taken anew at each call: a process made
+// by fork has an id and a start of its own.
+QString thisProcess() {
+    const pid_t pid = ::getpid();
+    const std::optional<qint64> start = ProcessStartTime(pid);
+    return start ? QStringLiteral("%1.%2").arg(pid).arg(*start) : QString::number(pid);
 }
 
 bool occupied(const QString& path) {
@@ -47,7 +57,7 @@ QString hiddenSibling(const QString& target, const QString& kind) {
     const QFileInfo t(target);
     for (int n = 1;; ++n) {
         const QString candidate = t.path() + QStringLiteral("/.") + t.fileName() +
-                                  QStringLiteral(".%1-%2-%3").arg(kind).arg(::getpid()).arg(n);
+                                  QStringLiteral(".%1-%2-%3").arg(kind, thisProcess()).arg(n);
         if (!occupied(candidate))
             return candidate;
     }
@@ -117,11 +127,17 @@ bool cannotExchange(int error) {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-// Whether a leftover belongs to a save that another process is running right now.
-bool ofRunningSave(qint64 pid) {
+// Whether a leftover belongs to a save that another process is running right now. After
+// a restart its id may belong to another process: one that started at another time is
+// not the one that saved. A name that carries no start (start < 0), or a process whose
+// start cannot be read, counts by its id alone.
+bool ofRunningSave(qint64 pid, qint64 start) {
     if (pid == ::getpid() || pid <= 0 || pid > 0x7fffffff)
         return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
+        return false;
+    const std::optional<qint64> running = start < 0 ? std::nullopt : ProcessStartTime(pid);
+    return !running || *running == start;
 }
 
 // The names of the files a save writes.
@@ -342,7 +358,8 @@ std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
         const auto m = leftoverName().match(info.fileName());
         if (!m.hasMatch())
             continue;
-        if (ofRunningSave(m.captured(3).toLongLong()))
+        const qint64 start = m.hasCaptured(4) ? m.captured(4).toLongLong() : -1;
+        if (ofRunningSave(m.captured(3).toLongLong(), start))
             running.insert(m.captured(1));
         else
             byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
@@ -495,6 +512,24 @@ void SetSaveSeamsForTests(SaveSeams seams) {
 void SaveStep(const QString& step) {
     if (g_seams.step)
         g_seams.step(step);
+}
+
+std::optional<qint64> ProcessStartTime(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so the
+    // fields are counted from the last ")". The start is the 22nd field, the 20th after it.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 start = fields[19].toLongLong(&ok);
+    return ok ? std::optional<qint64>(start) : std::nullopt;
 }
 
 bool IsSaveLeftover(const QString& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 // Putting a saved game's folder in place. The files are written into a hidden folder
-// beside the target ("." & name & ".saving-" & process & "-" & n), made durable, and
+// beside the target ("." & name & ".saving-" & process & "-" & n, where process is the
+// id of the process and the time it started, ProcessStartTime), made durable, and
 // only then take the target's name: in one exchange of the two folders where the
 // file system has it, so that at every moment the old or the new game stands under
 // its name. Elsewhere the complete set is renamed ".complete-", the old folder moved
@@ -12,13 +13,15 @@
 // sets go; a complete set or a game moved aside goes only once a saved game stands
 // under its name, as it may be the only copy of a game, and is otherwise kept and
 // named to the player. The folders of a name another process that still runs has
-// hidden folders for are left alone, as that save may yet put them in place.
+// hidden folders for are left alone, as that save may yet put them in place; a process
+// that has the same id but started at another time (after a restart) is not that save.
 //
 // A save removes only what a save writes: the files of a saved game, then their folder
 // once it is empty. A folder that holds anything else, or that the system will not let
 // go, is left whole and named to the player (TakeKeptFolders).
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace modMain {
@@ -51,6 +54,9 @@ QString BeginSaveFolder(const QString& target);
 void CommitSaveFolder(const QString& written, const QString& target);
 // Removes a set that will not be committed.
 void AbandonSaveFolder(const QString& written);
+// When a running process started, in clock ticks since the machine started, as the
+// system tells it (/proc); nothing when it cannot be read, as for a process that ended.
+std::optional<qint64> ProcessStartTime(qint64 pid);
 // Whether a folder's name marks it as left by a save (never a saved game to offer).
 bool IsSaveLeftover(const QString& folder);
 // The folder on the way to folder, folder itself included, whose name marks it as left

@@ -6,6 +6,7 @@
 #include "savedWorld.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -274,7 +275,8 @@ std::string Join(const std::map<std::string, int>& counts) {
 // The hidden folders a stopped save may leave for `name`, of kind complete or replaced:
 // a copy of a game that a load or a save beside it puts back while the name is free.
 bool GameSetAsideFor(const QString& saves, const QString& name) {
-    static const QRegularExpression aside(QStringLiteral("^\\.(.+)\\.(complete|replaced)-\\d+-\\d+$"));
+    static const QRegularExpression aside(
+        QStringLiteral("^\\.(.+)\\.(complete|replaced)-\\d+(\\.\\d+)?-\\d+$"));
     for (const QString& entry : QDir(saves).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const auto m = aside.match(entry);
         if (m.hasMatch() && m.captured(1) == name)
@@ -459,6 +461,49 @@ TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
         EXPECT_EQ(AllEntries(saves()), "g, other");
         EXPECT_EQ(load(QStringLiteral("g")).marker, known);
     }
+}
+
+// A process stopped between moving the old game of "g" aside and putting the new one in
+// its place, where the folders are moved one by one. While it runs, a load here leaves
+// its hidden folders alone: its save may yet put its set in place. Once it is killed and
+// its id names a program started since, as after a restart, a load here puts the game
+// it was writing in place, and the next save leaves nothing hidden.
+TEST_F(SaveRace, AGameSetAsideByAKilledSaveComesBackThoughItsIdNamesAnotherProcess) {
+    SetMarker(1);
+    ASSERT_TRUE(Save("g\\main.qz"));
+    const auto probe = start(600, false, {"name=g", "steps=1", "hangat=moved aside"});
+    std::vector<std::string> lines;
+    const auto hang = ReadUpTo(*probe, "hang ", lines, Clock::now() + std::chrono::seconds(60));
+    ASSERT_TRUE(hang) << probe->reap().toStdString();
+    ASSERT_EQ(*hang, "hang moved aside");
+    const Account a = Tally(lines);
+    ASSERT_TRUE(a.pending);
+    const QStringList left = hidden();
+    Found f = load(QStringLiteral("g"));
+    EXPECT_FALSE(f.loaded);
+    EXPECT_TRUE(f.why.endsWith("main.qz: the file does not exist.")) << f;
+    EXPECT_EQ(hidden(), left);
+
+    EXPECT_TRUE(probe->reap().isEmpty());
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    static const QRegularExpression id(QStringLiteral("^(\\.g\\.(?:complete|replaced)-)\\d+(.*)$"));
+    for (const QString& h : left) {
+        const auto m = id.match(h);
+        ASSERT_TRUE(m.hasMatch()) << h.toStdString();
+        ASSERT_TRUE(
+            QDir(saves()).rename(h, m.captured(1) + QString::number(sleeper.processId()) + m.captured(2)));
+    }
+    f = load(QStringLiteral("g"));
+    EXPECT_TRUE(f.whole()) << f << "\nhidden: " << hidden().join(", ").toStdString();
+    EXPECT_EQ(f.marker, *a.pending);
+    recorder_.boxes.clear();
+    ASSERT_TRUE(Save("other\\main.qz"));
+    EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+    EXPECT_EQ(AllEntries(saves()), "g, other");
+    sleeper.kill();
+    sleeper.waitForFinished();
 }
 
 // Two processes save "g" beside each other, loading it after each save, while a third

@@ -8,11 +8,13 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -298,8 +300,9 @@ TEST_F(SaveReplaces, WhatCameJustBeforeTheSwapKeepsTheOldFolder) {
 // refuse it and the next save beside it would remove it or put it in another's place.
 TEST_F(SaveReplaces, NamesOfASavesWorkFoldersAreRefused) {
     const QStringList before = Tree(outer_.path());
-    for (const QString& name : {QString(".g.saving-99999-1"), QString(".h.replaced-99999-1"),
-                                QString(".first.complete-1-2"), QString("sub/.first.saving-7-7")}) {
+    for (const QString& name :
+         {QString(".g.saving-99999-1"), QString(".h.replaced-99999-1"), QString(".first.complete-1-2"),
+          QString("sub/.first.saving-7-7"), QString(".g.replaced-99999.123456-1")}) {
         SCOPED_TRACE(name.toStdString());
         recorder_.boxes.clear();
         EXPECT_FALSE(Save(name + "\\main.qz"));
@@ -594,6 +597,68 @@ TEST_F(SaveReplaces, NothingIsPutBackWhileAnotherProcessSavesTheName) {
     ASSERT_TRUE(Load("g\\main.qz"));
     EXPECT_EQ(lMoney(0), 3);
     EXPECT_EQ(ReadFolder(target), placing);
+}
+
+// A save names its hidden folders by its process's id and the time it started. After a
+// restart the id may belong to another process: pid 1, a program started after the
+// folders were written, the process that started this one. While that process started
+// at another time than the save, a load of the name puts the game the save set aside
+// back; while it is the process that saved, or the folders carry the id alone, as those
+// of earlier versions do, nothing is put back.
+TEST_F(SaveReplaces, AnIdThatNowNamesAnotherProcessHidesNoGame) {
+    const QString target = QDir::cleanPath(folder("g"));
+    QProcess sleeper;
+    sleeper.start("sleep", {"60"});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const qint64 later = sleeper.processId();
+    const qint64 parent = ::getppid();
+    // A time this process saw before the sleeper started.
+    const std::optional<qint64> earlier = ProcessStartTime(::getpid());
+    ASSERT_TRUE(earlier);
+    auto startOf = [](qint64 pid) { return ProcessStartTime(pid).value_or(-1); };
+    struct Case {
+        const char* what;
+        qint64 pid;
+        QString start; // "" for a name of the id alone
+        bool restored;
+    } cases[] = {
+        {"pid 1, started at another time", 1, QString::number(startOf(1) + 1), true},
+        {"a program started after the save", later, QString::number(*earlier), true},
+        {"the process that started this one, started at another time", parent,
+         QString::number(startOf(parent) + 1), true},
+        {"the process that started this one, as it started", parent, QString::number(startOf(parent)), false},
+        {"a program named by its id alone", later, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(startOf(c.pid), 0) << "the start of process " << c.pid << " cannot be read";
+        lMoney(0) = 51;
+        const auto game = saveAs("aside");
+        const QString process =
+            c.start.isEmpty() ? QString::number(c.pid) : QString::number(c.pid) + "." + c.start;
+        const QString aside = folder(".g.replaced-" + process + "-1");
+        ASSERT_TRUE(QDir().rename(folder("aside"), aside));
+        const std::string tree = TreeText(outer_.path());
+
+        recorder_.boxes.clear();
+        lMoney(0) = 0;
+        if (c.restored) {
+            ASSERT_TRUE(Load("g\\main.qz")) << refusal().toStdString();
+            EXPECT_EQ(lMoney(0), 51);
+            EXPECT_EQ(ReadFolder(target), game);
+            EXPECT_EQ(AllEntries(saves()), "first, g, second");
+        } else {
+            EXPECT_FALSE(Load("g\\main.qz"));
+            EXPECT_EQ(refusal().toStdString(), ("The saved game could not be loaded:\r\n" + target +
+                                                "/main.qz: the file does not exist.")
+                                                   .toStdString());
+            EXPECT_EQ(TreeText(outer_.path()), tree);
+        }
+        QDir(target).removeRecursively();
+        QDir(aside).removeRecursively();
+    }
+    sleeper.kill();
+    sleeper.waitForFinished();
 }
 
 // A name that leads into a folder of the form of a save's hidden work folder, by its

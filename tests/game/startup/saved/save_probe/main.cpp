@@ -12,6 +12,7 @@
 //   pause=<us>     sleeps that long at each step, so that the short windows between
 //                  the folder moves are a place for a kill too
 //   hang=<n>       stops at the n-th step it reaches, to be killed there
+//   hangat=<step>  stops at the first step of that name ("moved aside"), likewise
 //   seconds=<n>    ends by itself after that long (default 60) should nobody kill it
 //   serve=1        builds the world once, then for each line "save <index> <hang>
 //                  <pause>" on its input starts a copy of itself (fork) that saves as
@@ -85,6 +86,7 @@ struct Saving {
     bool steps = false;
     long pause = 0;
     int hang = 0;
+    QString hangAt;
 };
 
 [[noreturn]] void saveOverAndOver(const Saving& s, bool exchange) {
@@ -95,7 +97,7 @@ struct Saving {
     seams.step = [&](const QString& step) {
         if (s.steps)
             say(QStringLiteral("step ") + step);
-        if (++reached == s.hang) {
+        if (++reached == s.hang || step == s.hangAt) {
             say(QStringLiteral("hang ") + step);
             for (;;)
                 ::pause();
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
     saving.steps = args.value(QStringLiteral("steps")) == QLatin1String("1");
     saving.pause = args.value(QStringLiteral("pause")).toLong();
     saving.hang = args.value(QStringLiteral("hang")).toInt();
+    saving.hangAt = args.value(QStringLiteral("hangat"));
     const bool exchange = args.value(QStringLiteral("exchange")) != QLatin1String("0");
     if (saving.name.isEmpty() && saving.loads.isEmpty())
         return 2;

@@ -330,13 +330,29 @@ bool isFolder(const QString& path) {
     return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Whether a saved game stands under a name: a folder (no link) that holds main.qz and
-// nothing but the files of a saved game.
-bool holdsSavedGame(const QString& path) {
+// What stands under the name of a stopped save's folders.
+enum class Standing {
+    noGame,
+    // A folder (no link) that holds main.qz and nothing but the files of a saved game, or
+    // one that holds files of the player's beside them and loads.
+    game,
+    // The same with files of the player's, but the game does not load.
+    gameThatDoesNotLoad,
+};
+
+Standing standingUnder(const QString& path) {
     if (!isFolder(path))
-        return false;
+        return Standing::noGame;
     const Listing listing = listFolder(path);
-    return listing.onlySavedFiles() && listing.files.contains(QStringLiteral("main.qz"));
+    if (listing.onlySavedFiles())
+        return listing.files.contains(QStringLiteral("main.qz")) ? Standing::game : Standing::noGame;
+    // The player may keep notes beside a saved game: it stands all the same, but only
+    // the game itself tells whether it is whole.
+    struct stat st {};
+    if (!listing.error.isEmpty() ||
+        ::lstat(native(path + QStringLiteral("/main.qz")).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Standing::noGame;
+    return SavedGameLoads(path) ? Standing::game : Standing::gameThatDoesNotLoad;
 }
 
 struct Leftover {
@@ -387,14 +403,16 @@ void restoreTarget(const QString& target, const std::vector<Leftover>& leftovers
         flushToDisk(QFileInfo(target).path());
 }
 
-// Why a complete set or a game moved aside is kept: while no saved game stands under
-// its name it may be the only copy of a game.
-QString keptGame(const Leftover& leftover, const QString& target) {
+// Why a complete set or a game moved aside is kept: while no saved game that loads
+// stands under its name it may be the only copy of a game.
+QString keptGame(const Leftover& leftover, const QString& target, Standing standing) {
     return (leftover.kind == QLatin1String("replaced")
                 ? QStringLiteral("the game saved as %1 before a later save of it did not finish")
                 : QStringLiteral("a game saved as %1 by a save that did not finish"))
                .arg(target) +
-           QStringLiteral(", and no saved game stands under that name");
+           (standing == Standing::gameThatDoesNotLoad
+                ? QStringLiteral(", and the game under that name does not load")
+                : QStringLiteral(", and no saved game stands under that name"));
 }
 
 // The program folder as the file system takes it.
@@ -554,12 +572,13 @@ void CleanSaveLeftovers(const QString& folder) {
     for (const auto& [name, leftovers] : leftoversIn(folder)) {
         const QString target = dir.filePath(name);
         restoreTarget(target, leftovers);
-        // Unfinished sets go. A complete set or a game moved aside goes only once a saved
-        // game stands under its name: until then it may be the only copy of a game.
-        const bool standing = holdsSavedGame(target);
+        // Unfinished sets go. A complete set or a game moved aside goes once a saved game
+        // stands under its name, as the save that put it there would have removed it;
+        // until then it may be the only copy of a game.
+        const Standing standing = standingUnder(target);
         for (const Leftover& l : leftovers) {
-            if (l.kind != QLatin1String("saving") && !standing && isFolder(l.path))
-                keep(l.path, keptGame(l, target), true);
+            if (l.kind != QLatin1String("saving") && standing != Standing::game && isFolder(l.path))
+                keep(l.path, keptGame(l, target, standing), true);
             else
                 removeSaveFolder(l.path);
         }

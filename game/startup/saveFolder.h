@@ -11,10 +11,11 @@
 // The next save beside them finishes or removes them: a missing target is
 // restored from the newest complete set, else from the set moved aside. Unfinished
 // sets go; a complete set or a game moved aside goes only once a saved game stands
-// under its name, as it may be the only copy of a game, and is otherwise kept and
-// named to the player. The folders of a name another process that still runs has
-// hidden folders for are left alone, as that save may yet put them in place; a process
-// that has the same id but started at another time (after a restart) is not that save.
+// under its name (files of the player's may lie beside it when it loads), as it may be
+// the only copy of a game, and is otherwise kept and named to the player. The folders
+// of a name another process that still runs has hidden folders for are left alone, as
+// that save may yet put them in place; a process that has the same id but started at
+// another time (after a restart) is not that save.
 //
 // A save removes only what a save writes: the files of a saved game, then their folder
 // once it is empty. A folder that holds anything else, or that the system will not let

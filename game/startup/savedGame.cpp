@@ -195,6 +195,161 @@ void checkWrittenSize(const QString& folder, const QString& file) {
                   path);
 }
 
+// A whole game as a load reads it, before it replaces the running one.
+struct GameRead {
+    bool newBlinker = false;
+    vb::Integer n, nebelMax;
+    vb::Array<std::shared_ptr<clsPlanet>> planets;
+    std::shared_ptr<clsSpace> cosmos;
+    std::shared_ptr<clsEconomy> economy;
+    MainRest r;
+};
+
+// Reads the whole game saved in path: empty, or why it cannot be loaded.
+QString readGame(const SavePath& path, GameRead& read) {
+    read = GameRead{};
+    auto& [newBlinker, n, nebelMax, planets, cosmos, economy, r] = read;
+    const QString mainPath = path.folder + QLatin1Char('/') + path.mainName;
+    const std::set<int> before = openFileNumbers();
+    const int f = vb::FreeFile();
+    try {
+        vb::Open(vb::ProgramPath(mainPath), vb::OpenMode::Input, f, kLargestSavedFile);
+    } catch (const vb::Error& e) {
+        // Only a file that is not there is called missing: one the game may not read
+        // says so.
+        if (e.number() == vb::errFileNotFound || e.number() == vb::errPathNotFound)
+            return mainPath + QStringLiteral(": the file does not exist.");
+        return mainPath + QStringLiteral(": ") + e.description() + QLatin1Char('.');
+    }
+    // Where a failure lies: the main file with its line, or another file's own text.
+    QString failure;
+    // While false, another file is being read and its error names itself.
+    bool inMain = true;
+    auto mainLine = [&](const QString& what, bool pastEnd = false) {
+        const int line = (vb::IsOpen(f) ? vb::LineNumber(f) : 0) + (pastEnd ? 1 : 0);
+        return QStringLiteral("%1\r\nLine %2: %3.").arg(mainPath).arg(line).arg(what);
+    };
+    try {
+        vb::Input(f, newBlinker);
+        vb::Input(f, n);
+        check(n >= 1 && n <= 30);
+        vb::Input(f, nebelMax);
+        check(nebelMax >= 1);
+
+        inMain = false;
+        planets.ReDim(1, 2 * n);
+        for (int i = 1; i <= 2 * n; ++i) {
+            auto planet = std::make_shared<clsPlanet>();
+            QString error;
+            if (!planet->load(classFileName(path.folder, planetFileName(i)), error)) {
+                failure = error;
+                break;
+            }
+            const int side = planet->iPlanetgroesse();
+            if (side < 1 || side > 30) {
+                failure = QStringLiteral("%1: the map side %2 lies outside 1 to 30.")
+                              .arg(path.folder + QLatin1Char('/') + planetFileName(i))
+                              .arg(side);
+                break;
+            }
+            planets(i) = std::move(planet);
+        }
+        if (failure.isEmpty()) {
+            cosmos = Cosmos ? std::make_shared<clsSpace>(*Cosmos) : std::make_shared<clsSpace>();
+            cosmos->load(classFileName(path.folder, QStringLiteral("Cosmos.qz")));
+            if (cosmos->iPlanetenzahl() != n)
+                failure =
+                    path.folder + QStringLiteral("/Cosmos.qz: the number of planets differs from main.qz.");
+        }
+        if (failure.isEmpty()) {
+            economy = Economy ? std::make_shared<clsEconomy>(*Economy) : std::make_shared<clsEconomy>();
+            economy->load(classFileName(path.folder, QStringLiteral("Economy.qz")));
+        }
+        inMain = true;
+        if (failure.isEmpty()) {
+            vb::Input(f, r.bDusk);
+            for (int i = 0; i <= 6; ++i) {
+                vb::Input(f, r.bytePlayerKind(i));
+                check(r.bytePlayerKind(i) <= byteNotIncluded);
+            }
+            r.sSaveReserve = vb::LineInput(f);
+            vb::Input(f, r.bSaveReserve);
+            mmInput(f, r.mmGlobal);
+            vb::Input(f, r.iAktuellerOrt);
+            check(r.iAktuellerOrt >= 1 && r.iAktuellerOrt <= 2 * n);
+            for (int i = 0; i <= 6; ++i)
+                vb::Input(f, r.lMoney(i));
+            vb::Input(f, r.iOrtAnzahl);
+            check(r.iOrtAnzahl >= 0);
+            // The selections may name an object of a location left since, or one
+            // removed since: only the range of an object index is checked.
+            vb::Input(f, r.iIndexAktuell);
+            check(r.iIndexAktuell >= 0 && r.iIndexAktuell <= clsPlanet::iMaxObjects);
+            vb::Input(f, r.iIndexOrt);
+            check(r.iIndexOrt >= 0 && r.iIndexOrt <= clsPlanet::iMaxObjects);
+            ipInput(f, r.ipSaveReserve);
+            // Any round an Integer holds can be played: the last one, iLastRound,
+            // does not end (frmMDI).
+            vb::Input(f, r.iRunde);
+            check(r.iRunde >= 0);
+            vb::Input(f, r.iIndexVorher);
+            check(r.iIndexVorher >= 0 && r.iIndexVorher <= clsPlanet::iMaxObjects);
+            // A click may lie on a location left since: any field of the largest map.
+            vb::Input(f, r.iKlickX);
+            check(r.iKlickX >= 0 && r.iKlickX <= 30);
+            vb::Input(f, r.iKlickY);
+            check(r.iKlickY >= 0 && r.iKlickY <= 30);
+            vb::Input(f, r.iOrtScroll);
+            check(r.iOrtScroll >= 0);
+            vb::Input(f, r.lPlanetZoom);
+            // Whether the two entries of a pair agree is a rule of the world, checked
+            // with the others below.
+            for (int i = 1; i <= 7; ++i)
+                for (int j = 1; j <= 7; ++j) {
+                    vb::Input(f, r.iRelation(i, j));
+                    check(r.iRelation(i, j) >= iRelationLowest && r.iRelation(i, j) <= iNoRelation);
+                }
+            // Nothing but empty lines may follow.
+            while (!vb::Eof(f))
+                if (!vb::LineInput(f).trimmed().isEmpty())
+                    throw BadValue{};
+        }
+    } catch (const BadValue&) {
+        failure = mainLine(QStringLiteral("the value is out of range"));
+    } catch (const vb::Error& e) {
+        if (!inMain)
+            failure = errorDetail(e);
+        else if (e.number() == vb::errInputPastEndOfFile && vb::IsOpen(f) && vb::LineNumber(f) == 0)
+            failure = mainPath + QStringLiteral(": ") + QLatin1String(kEmptySavedFile);
+        else if (e.number() == vb::errInputPastEndOfFile)
+            failure = mainLine(QStringLiteral("the file ends early"), true);
+        else
+            failure = mainLine(e.description().isEmpty() ? vb::errorText(e.number()) : e.description());
+    } catch (const std::exception& e) {
+        failure = mainLine(QString::fromLocal8Bit(e.what()));
+    }
+    closeNewFiles(before);
+    if (!failure.isEmpty())
+        return failure;
+    // Files that read well may still make a world no play could have made.
+    if (const auto fault = world::CheckInvariants(planets, n, *economy, r.iRelation))
+        return faultPlace(path.folder, planets, *fault);
+    return {};
+}
+
+// Reads the game saved in path as one save wrote it: empty, or why it cannot be loaded.
+// A save in another process may put a new folder in place of this one while it is read:
+// what was read then may come from two saves, or miss the files that save removed. Such
+// a read does not count, and the newer game is read again.
+QString readWholeGame(const SavePath& path, GameRead& read) {
+    QString failure;
+    const auto readWhole = [&] { failure = readGame(path, read); };
+    if (!LookAtOneFolder(path.folder, readWhole, kReadAttempts))
+        failure = path.folder +
+                  QStringLiteral(": the saved game was replaced by other saves each time it was read.");
+    return failure;
+}
+
 // A folder a save could not remove, or kept as it holds what is the player's, would
 // otherwise stay hidden for good.
 void tellKeptFolders(const QString& title) {
@@ -336,6 +491,11 @@ bool Save(const QString& sName) {
     return false;
 }
 
+bool SavedGameLoads(const QString& folder) {
+    GameRead read;
+    return readWholeGame({QDir::cleanPath(folder), kMainFile}, read).isEmpty();
+}
+
 bool Load(const QString& sName) {
     Trace(QStringLiteral("modMain"), QStringLiteral("Load(") + sName + QStringLiteral(" As String)"));
     const QString title = QStringLiteral("Load");
@@ -352,156 +512,10 @@ bool Load(const QString& sName) {
     // A save stopped between moving the old game aside and putting the new one in its
     // place left nothing under the name: the game it set aside is still the player's.
     RestoreStoppedSave(path.folder);
-    const QString mainPath = path.folder + QLatin1Char('/') + path.mainName;
-
-    bool newBlinker = false;
-    vb::Integer n, nebelMax;
-    vb::Array<std::shared_ptr<clsPlanet>> planets;
-    std::shared_ptr<clsSpace> cosmos;
-    std::shared_ptr<clsEconomy> economy;
-    MainRest r;
-    // Reads the whole game into the above: empty, or why it cannot be loaded.
-    auto read = [&]() -> QString {
-        planets = {};
-        cosmos.reset();
-        economy.reset();
-        r = MainRest{};
-        const std::set<int> before = openFileNumbers();
-        const int f = vb::FreeFile();
-        try {
-            vb::Open(vb::ProgramPath(mainPath), vb::OpenMode::Input, f, kLargestSavedFile);
-        } catch (const vb::Error& e) {
-            // Only a file that is not there is called missing: one the game may not read
-            // says so.
-            if (e.number() == vb::errFileNotFound || e.number() == vb::errPathNotFound)
-                return mainPath + QStringLiteral(": the file does not exist.");
-            return mainPath + QStringLiteral(": ") + e.description() + QLatin1Char('.');
-        }
-        // Where a failure lies: the main file with its line, or another file's own text.
-        QString failure;
-        // While false, another file is being read and its error names itself.
-        bool inMain = true;
-        auto mainLine = [&](const QString& what, bool pastEnd = false) {
-            const int line = (vb::IsOpen(f) ? vb::LineNumber(f) : 0) + (pastEnd ? 1 : 0);
-            return QStringLiteral("%1\r\nLine %2: %3.").arg(mainPath).arg(line).arg(what);
-        };
-        try {
-            vb::Input(f, newBlinker);
-            vb::Input(f, n);
-            check(n >= 1 && n <= 30);
-            vb::Input(f, nebelMax);
-            check(nebelMax >= 1);
-
-            inMain = false;
-            planets.ReDim(1, 2 * n);
-            for (int i = 1; i <= 2 * n; ++i) {
-                auto planet = std::make_shared<clsPlanet>();
-                QString error;
-                if (!planet->load(classFileName(path.folder, planetFileName(i)), error)) {
-                    failure = error;
-                    break;
-                }
-                const int side = planet->iPlanetgroesse();
-                if (side < 1 || side > 30) {
-                    failure = QStringLiteral("%1: the map side %2 lies outside 1 to 30.")
-                                  .arg(path.folder + QLatin1Char('/') + planetFileName(i))
-                                  .arg(side);
-                    break;
-                }
-                planets(i) = std::move(planet);
-            }
-            if (failure.isEmpty()) {
-                cosmos = Cosmos ? std::make_shared<clsSpace>(*Cosmos) : std::make_shared<clsSpace>();
-                cosmos->load(classFileName(path.folder, QStringLiteral("Cosmos.qz")));
-                if (cosmos->iPlanetenzahl() != n)
-                    failure = path.folder +
-                              QStringLiteral("/Cosmos.qz: the number of planets differs from main.qz.");
-            }
-            if (failure.isEmpty()) {
-                economy = Economy ? std::make_shared<clsEconomy>(*Economy) : std::make_shared<clsEconomy>();
-                economy->load(classFileName(path.folder, QStringLiteral("Economy.qz")));
-            }
-            inMain = true;
-            if (failure.isEmpty()) {
-                vb::Input(f, r.bDusk);
-                for (int i = 0; i <= 6; ++i) {
-                    vb::Input(f, r.bytePlayerKind(i));
-                    check(r.bytePlayerKind(i) <= byteNotIncluded);
-                }
-                r.sSaveReserve = vb::LineInput(f);
-                vb::Input(f, r.bSaveReserve);
-                mmInput(f, r.mmGlobal);
-                vb::Input(f, r.iAktuellerOrt);
-                check(r.iAktuellerOrt >= 1 && r.iAktuellerOrt <= 2 * n);
-                for (int i = 0; i <= 6; ++i)
-                    vb::Input(f, r.lMoney(i));
-                vb::Input(f, r.iOrtAnzahl);
-                check(r.iOrtAnzahl >= 0);
-                // The selections may name an object of a location left since, or one
-                // removed since: only the range of an object index is checked.
-                vb::Input(f, r.iIndexAktuell);
-                check(r.iIndexAktuell >= 0 && r.iIndexAktuell <= clsPlanet::iMaxObjects);
-                vb::Input(f, r.iIndexOrt);
-                check(r.iIndexOrt >= 0 && r.iIndexOrt <= clsPlanet::iMaxObjects);
-                ipInput(f, r.ipSaveReserve);
-                // Any round an Integer holds can be played: the last one, iLastRound,
-                // does not end (frmMDI).
-                vb::Input(f, r.iRunde);
-                check(r.iRunde >= 0);
-                vb::Input(f, r.iIndexVorher);
-                check(r.iIndexVorher >= 0 && r.iIndexVorher <= clsPlanet::iMaxObjects);
-                // A click may lie on a location left since: any field of the largest map.
-                vb::Input(f, r.iKlickX);
-                check(r.iKlickX >= 0 && r.iKlickX <= 30);
-                vb::Input(f, r.iKlickY);
-                check(r.iKlickY >= 0 && r.iKlickY <= 30);
-                vb::Input(f, r.iOrtScroll);
-                check(r.iOrtScroll >= 0);
-                vb::Input(f, r.lPlanetZoom);
-                // Whether the two entries of a pair agree is a rule of the world, checked
-                // with the others below.
-                for (int i = 1; i <= 7; ++i)
-                    for (int j = 1; j <= 7; ++j) {
-                        vb::Input(f, r.iRelation(i, j));
-                        check(r.iRelation(i, j) >= iRelationLowest && r.iRelation(i, j) <= iNoRelation);
-                    }
-                // Nothing but empty lines may follow.
-                while (!vb::Eof(f))
-                    if (!vb::LineInput(f).trimmed().isEmpty())
-                        throw BadValue{};
-            }
-        } catch (const BadValue&) {
-            failure = mainLine(QStringLiteral("the value is out of range"));
-        } catch (const vb::Error& e) {
-            if (!inMain)
-                failure = errorDetail(e);
-            else if (e.number() == vb::errInputPastEndOfFile && vb::IsOpen(f) && vb::LineNumber(f) == 0)
-                failure = mainPath + QStringLiteral(": ") + QLatin1String(kEmptySavedFile);
-            else if (e.number() == vb::errInputPastEndOfFile)
-                failure = mainLine(QStringLiteral("the file ends early"), true);
-            else
-                failure = mainLine(e.description().isEmpty() ? vb::errorText(e.number()) : e.description());
-        } catch (const std::exception& e) {
-            failure = mainLine(QString::fromLocal8Bit(e.what()));
-        }
-        closeNewFiles(before);
-        if (!failure.isEmpty())
-            return failure;
-        // Files that read well may still make a world no play could have made.
-        if (const auto fault = world::CheckInvariants(planets, n, *economy, r.iRelation))
-            return faultPlace(path.folder, planets, *fault);
-        return {};
-    };
-    // A save in another process may put a new folder in place of this one while it is
-    // read: what was read then may come from two saves, or miss the files that save
-    // removed. Such a read does not count, and the newer game is read again.
-    QString failure;
-    const auto readWhole = [&] { failure = read(); };
-    if (!LookAtOneFolder(path.folder, readWhole, kReadAttempts))
-        failure = path.folder +
-                  QStringLiteral(": the saved game was replaced by other saves each time it was read.");
-    if (!failure.isEmpty())
+    GameRead game;
+    if (const QString failure = readWholeGame(path, game); !failure.isEmpty())
         return refuse(failure);
+    auto& [newBlinker, n, nebelMax, planets, cosmos, economy, r] = game;
 
     // Everything read: the loaded game replaces the running one.
     setBlinker(newBlinker);

@@ -37,6 +37,10 @@ bool Save(const QString& sName);
 // the turn to the lowest hot-seat colour.
 bool Load(const QString& sName);
 
+// Whether the game saved in folder (its "main.qz" and the files beside it) loads: read
+// and checked as Load does, without replacing the running game.
+bool SavedGameLoads(const QString& folder);
+
 // The largest file of a saved game that a load reads, and so the largest a save may
 // write: a larger one fails the save. The largest file the game writes is the planet
 // file of a 30 x 30 map with a full table of 999 objects, all of them cities or trade

@@ -552,6 +552,60 @@ TEST_F(SaveReplaces, AStoppedSavesGamesStayWhileNoSavedGameHasTheirName) {
     }
 }
 
+// A save of "g" stopped right after it put its game in place, where the folders are
+// moved one by one, leaves the game it replaced under a hidden name; then the player puts
+// a file of their own into "g". The game under the name supersedes the hidden one: the
+// next save beside them removes it without a word, and "g" keeps the player's file and
+// loads the game placed last. Where that game does not load, the hidden one may be the
+// only good copy: it is kept, and the message says why.
+TEST_F(SaveReplaces, AGameSupersededByTheOneUnderItsNameGoesThoughThePlayersFileLiesBesideIt) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "the game under the name does not load" : "the game under the name loads");
+        const QString target = QDir::cleanPath(folder("g"));
+        lMoney(0) = 61;
+        const auto replacedGame = saveAs("g");
+        lMoney(0) = 62;
+        SetSaveSeamsForTests({[](const QString& step) {
+                                  if (step == "placed")
+                                      throw Stopped{};
+                              },
+                              false});
+        EXPECT_THROW(Save("g\\main.qz"), Stopped);
+        SetSaveSeamsForTests({});
+        for (int n = 1; n <= 511; ++n)
+            vb::Discard(n);
+        const QStringList aside = Hidden(saves(), "g", "replaced");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(ReadFolder(folder(aside[0])), replacedGame);
+        WriteFile(target + "/notes.txt", "mine");
+        if (damaged)
+            WriteFile(target + "/main.qz", "damaged\r\n");
+        const QStringList tree = Tree(target);
+
+        recorder_.boxes.clear();
+        ASSERT_TRUE(Save("second\\main.qz"));
+        EXPECT_EQ(Tree(target), tree);
+        if (!damaged) {
+            EXPECT_TRUE(recorder_.boxes.empty()) << refusal().toStdString();
+            EXPECT_EQ(AllEntries(saves()), "first, g, second");
+            lMoney(0) = 0;
+            ASSERT_TRUE(Load("g\\main.qz"));
+            EXPECT_EQ(lMoney(0), 62);
+        } else {
+            EXPECT_EQ(
+                refusal().toStdString(),
+                ("The game was saved, but a folder that holds what is yours is now under a hidden name:\r\n" +
+                 folder(aside[0]) + ": the game saved as " + target +
+                 " before a later save of it did not finish, and the game under that name does not load.\r\n"
+                 "It is kept there, so that nothing of yours is lost.")
+                    .toStdString());
+            EXPECT_EQ(ReadFolder(folder(aside[0])), replacedGame);
+        }
+        QDir(target).removeRecursively();
+        QDir(folder(aside[0])).removeRecursively();
+    }
+}
+
 // With a save of "g" stopped between its moves in a process that still runs, and an
 // older game moved aside for "g" that an earlier save could not remove, neither a load
 // of "g" nor a save beside it puts anything under the name or removes anything of it:

@@ -60,7 +60,8 @@ QStringList OurNames(const QStringList& mapped) {
 }
 
 // Copies the program folder the build made to `to`, as a player copies it: all but the
-// programs of the tests and benchmarks, of which only `programs` come along.
+// programs of the tests and benchmarks, of which only `programs` come along, and what
+// runs from the build folder wrote there (the trace, saved games).
 void CopyProgramFolder(const QString& to, const QStringList& programs) {
     const QString from = QCoreApplication::applicationDirPath();
     QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -69,7 +70,8 @@ void CopyProgramFolder(const QString& to, const QStringList& programs) {
         const QString relative = QDir(from).relativeFilePath(file.filePath());
         const bool program = file.isExecutable() && !relative.contains(QLatin1Char('/')) &&
                              !relative.endsWith(QLatin1String(".so"));
-        if (program && !programs.contains(relative))
+        if ((program && !programs.contains(relative)) || relative == QLatin1String("qz-debug.txt") ||
+            relative.startsWith(QLatin1String("Saves/")))
             continue;
         const QString target = to + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(target).path());

@@ -101,6 +101,7 @@ public:
 
     // Why it could not be started; empty when it runs.
     const QString& startError() const { return error_; }
+    pid_t pid() const { return pid_; }
     int fd() const { return out_; }
 
     // Writes a line to its input.
@@ -285,6 +286,27 @@ bool GameSetAsideFor(const QString& saves, const QString& name) {
     return false;
 }
 
+// The process a serving probe last started to save ("child <pid>").
+pid_t ChildOf(const std::vector<std::string>& lines) {
+    pid_t child = -1;
+    for (const std::string& l : lines)
+        if (StartsWith(l, "child "))
+            child = static_cast<pid_t>(std::stol(l.substr(6)));
+    return child;
+}
+
+// Renames the hidden folders process `from` left in saves to carry the id `to`, keeping
+// the rest of their names.
+void GiveIdToAnother(const QString& saves, pid_t from, pid_t to) {
+    const QRegularExpression left(
+        QStringLiteral("^(\\..+\\.(?:saving|complete|replaced)-)%1((?:\\.\\d+)?-\\d+)$").arg(from));
+    for (const QString& entry : QDir(saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (const auto m = left.match(entry); m.hasMatch()) {
+            EXPECT_TRUE(QDir(saves).rename(entry, m.captured(1) + QString::number(to) + m.captured(2)))
+                << entry.toStdString();
+        }
+}
+
 // What a load in this process found.
 struct Found {
     bool loaded = false;
@@ -367,10 +389,11 @@ std::optional<std::string> ReadUpTo(Probe& probe, const char* prefix, std::vecto
 }
 
 // One process saves "g" over and over and is killed: at each step of its save in turn
-// (it stops there until the kill comes), then at moments of a seeded sequence, from
-// right at its start to well into its second save. After each kill the name loads the
-// game the process last reported saved, or the one it was writing; the next process's
-// first save puts the leftovers in order, and no save fails.
+// (it stops there until the kill comes, and its id then passes to a process that runs),
+// then at moments of a seeded sequence, from right at its start to well into its second
+// save. After each kill the name loads the game the process last reported saved, or the
+// one it was writing; the next process's first save puts the leftovers in order, and no
+// save fails.
 TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
@@ -388,13 +411,17 @@ TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
         ASSERT_TRUE(ReadUpTo(*server, "ready", lines, Clock::now() + std::chrono::seconds(60)))
             << server->reap().toStdString();
 
-        // Kills the copy that saves and checks what the name holds then.
-        auto kill = [&](const std::vector<std::string>& before) {
+        // Kills the copy that saves and checks what the name holds then. Where its id is
+        // taken over, its hidden folders name the serving process instead, as though that
+        // had the id after a restart: a process that runs, but not the save.
+        auto kill = [&](const std::vector<std::string>& before, bool idTakenOver) {
             lines = before;
             server->send("kill");
             const auto ended = ReadUpTo(*server, "ended", lines, Clock::now() + std::chrono::seconds(30));
             ASSERT_TRUE(ended) << server->reap().toStdString();
             EXPECT_EQ(*ended, "ended killed");
+            if (idTakenOver)
+                GiveIdToAnother(saves(), ChildOf(lines), server->pid());
             const Account a = Tally(lines);
             const std::string place = KillPlace(a);
             SCOPED_TRACE("killed " + place);
@@ -418,7 +445,7 @@ TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
             std::vector<std::string> before;
             ASSERT_TRUE(ReadUpTo(*server, "hang ", before, Clock::now() + std::chrono::seconds(30)))
                 << server->reap().toStdString();
-            kill(before);
+            kill(before, true);
             if (HasFatalFailure())
                 return;
             // Past the steps of one save: every one of them was a place to stop.
@@ -446,7 +473,7 @@ TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
                 while (const auto l = server->line(until))
                     before.push_back(*l);
             }
-            kill(before);
+            kill(before, false);
             if (HasFatalFailure())
                 return;
         }
@@ -488,13 +515,8 @@ TEST_F(SaveRace, AGameSetAsideByAKilledSaveComesBackThoughItsIdNamesAnotherProce
     QProcess sleeper;
     sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(sleeper.waitForStarted());
-    static const QRegularExpression id(QStringLiteral("^(\\.g\\.(?:complete|replaced)-)\\d+(.*)$"));
-    for (const QString& h : left) {
-        const auto m = id.match(h);
-        ASSERT_TRUE(m.hasMatch()) << h.toStdString();
-        ASSERT_TRUE(
-            QDir(saves()).rename(h, m.captured(1) + QString::number(sleeper.processId()) + m.captured(2)));
-    }
+    GiveIdToAnother(saves(), probe->pid(), static_cast<pid_t>(sleeper.processId()));
+    ASSERT_EQ(hidden().size(), left.size());
     f = load(QStringLiteral("g"));
     EXPECT_TRUE(f.whole()) << f << "\nhidden: " << hidden().join(", ").toStdString();
     EXPECT_EQ(f.marker, *a.pending);

@@ -79,6 +79,25 @@ void CopyProgramFolder(const QString& to, const QStringList& programs) {
     }
 }
 
+// Runs the start probe of a program folder with the name to rename its save to, checks
+// that it ran cleanly (no message, its game saved and loaded again), and returns what it
+// printed.
+QString RunStartProbe(const QString& program, const QString& picked) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(program + QStringLiteral("/game_start_probe"), {picked});
+    EXPECT_TRUE(run.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("box:"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("saved: 1 in ") + program + QStringLiteral("/Saves\n")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("round: 5\n"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << output.toStdString();
+    return output;
+}
+
 // A copy of the program folder in a games folder of its own runs on its own: the
 // program, and the start probe with the planet map and the stock exchange open, map
 // every library and control of ours from the copy, none from the folder the build made.
@@ -115,15 +134,8 @@ TEST(ProgramStart, ACopiedProgramFolderRunsOnItsOwn) {
     EXPECT_EQ(OursFromElsewhere(gameMapped, program).join('\n').toStdString(), "");
 
     // The probe creates the controls by the copied registry.
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(program + QStringLiteral("/game_start_probe"), {QStringLiteral("renamed")});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("round: 5\n"))) << output.toStdString();
-    const QStringList mapped = MappedFiles(output, QStringLiteral("mapped: "));
+    const QStringList mapped =
+        MappedFiles(RunStartProbe(program, QStringLiteral("renamed")), QStringLiteral("mapped: "));
     EXPECT_EQ(OurNames(mapped).join(", ").toStdString(),
               "libBrimlet.so, libCorvisk.so, libHoliday.so, libPelvane.so, libSubclassing.so, libTavenne.so, "
               "libplatform.so, libplatform_chart.so");
@@ -160,18 +172,7 @@ TEST(ProgramStart, FromAFolderWhosePathHoldsABackslash) {
     ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(registry.readAll().contains("Library=libPelvane.so\n"));
 
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(program + QStringLiteral("/game_start_probe"), {QStringLiteral("n3 back\\slash")});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("box:"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("saved: 1 in ") + program + QStringLiteral("/Saves\n")))
-        << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("round: 5\n"))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << output.toStdString();
+    const QString output = RunStartProbe(program, QStringLiteral("n3 back\\slash"));
     EXPECT_TRUE(QFileInfo(program + QStringLiteral("/qz-debug.txt")).isFile());
     EXPECT_TRUE(QFileInfo(program + QStringLiteral("/Saves/n3 back\\slash/main.qz")).isFile());
     EXPECT_EQ(

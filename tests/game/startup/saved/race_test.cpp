@@ -296,15 +296,18 @@ pid_t ChildOf(const std::vector<std::string>& lines) {
 }
 
 // Renames the hidden folders process `from` left in saves to carry the id `to`, keeping
-// the rest of their names.
-void GiveIdToAnother(const QString& saves, pid_t from, pid_t to) {
+// the rest of their names; how many were renamed.
+int GiveIdToAnother(const QString& saves, pid_t from, pid_t to) {
     const QRegularExpression left(
         QStringLiteral("^(\\..+\\.(?:saving|complete|replaced)-)%1((?:\\.\\d+)?-\\d+)$").arg(from));
+    int renamed = 0;
     for (const QString& entry : QDir(saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         if (const auto m = left.match(entry); m.hasMatch()) {
-            EXPECT_TRUE(QDir(saves).rename(entry, m.captured(1) + QString::number(to) + m.captured(2)))
-                << entry.toStdString();
+            const bool done = QDir(saves).rename(entry, m.captured(1) + QString::number(to) + m.captured(2));
+            EXPECT_TRUE(done) << entry.toStdString();
+            renamed += done ? 1 : 0;
         }
+    return renamed;
 }
 
 // What a load in this process found.
@@ -420,8 +423,10 @@ TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
             const auto ended = ReadUpTo(*server, "ended", lines, Clock::now() + std::chrono::seconds(30));
             ASSERT_TRUE(ended) << server->reap().toStdString();
             EXPECT_EQ(*ended, "ended killed");
-            if (idTakenOver)
-                GiveIdToAnother(saves(), ChildOf(lines), server->pid());
+            // Every step lies past the making of its hidden folder.
+            if (idTakenOver) {
+                EXPECT_GT(GiveIdToAnother(saves(), ChildOf(lines), server->pid()), 0);
+            }
             const Account a = Tally(lines);
             const std::string place = KillPlace(a);
             SCOPED_TRACE("killed " + place);
@@ -515,8 +520,7 @@ TEST_F(SaveRace, AGameSetAsideByAKilledSaveComesBackThoughItsIdNamesAnotherProce
     QProcess sleeper;
     sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(sleeper.waitForStarted());
-    GiveIdToAnother(saves(), probe->pid(), static_cast<pid_t>(sleeper.processId()));
-    ASSERT_EQ(hidden().size(), left.size());
+    ASSERT_EQ(GiveIdToAnother(saves(), probe->pid(), static_cast<pid_t>(sleeper.processId())), left.size());
     f = load(QStringLiteral("g"));
     EXPECT_TRUE(f.whole()) << f << "\nhidden: " << hidden().join(", ").toStdString();
     EXPECT_EQ(f.marker, *a.pending);

@@ -3,7 +3,7 @@
 // Loads each control library and calls its registration entry point (with /u its
 // unregistration entry point). The registry is controls.reg in regctl's own folder
 // (the program folder) unless /reg: names another file. Exit code 0 when every
-// library was (un)registered.
+// library was (un)registered; --help prints the usage and exits 0.
 #include "platform/com/registry.h"
 
 #include <QFileInfo>
@@ -12,6 +12,10 @@
 #include <dlfcn.h>
 
 namespace {
+
+const char kUsage[] = "usage: regctl [/u] [/reg:<registry file>] <library> ...\n"
+                      "Registers each control library, or with /u unregisters it, in controls.reg beside\n"
+                      "regctl or in the registry file /reg: names.\n";
 
 using EntryFn = int (*)(const char*);
 
@@ -46,6 +50,10 @@ int main(int argc, char** argv) {
     QStringList libraries;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a.compare(QLatin1String("/u"), Qt::CaseInsensitive) == 0 || a == QLatin1String("-u"))
             unregister = true;
         else if (a.startsWith(QLatin1String("/reg:"), Qt::CaseInsensitive))
@@ -56,7 +64,7 @@ int main(int argc, char** argv) {
             libraries << a;
     }
     if (libraries.isEmpty()) {
-        std::fprintf(stderr, "usage: regctl [/u] [/reg:<registry file>] <library> ...\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     int failures = 0;

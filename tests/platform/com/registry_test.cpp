@@ -3,6 +3,7 @@
 #include "tests/support/vbError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QWidget>
 #include <thread>
@@ -112,6 +113,25 @@ TEST_F(Registry, RegctlRegistersAndUnregistersLikeTheEntryPoints) {
     EXPECT_NE(QProcess::execute(regctl, {"/reg:" + reg, dir_.filePath("missing.so")}), 0);
     EXPECT_NE(QProcess::execute(regctl, {}), 0);
     EXPECT_EQ(com::Registry::entries().size(), 1u);
+}
+
+// Asked for help, regctl prints its usage and succeeds, whatever else is on its line:
+// it is never taken for a library to load, and the registry is not touched.
+TEST_F(Registry, RegctlHelpPrintsTheUsageAndSucceeds) {
+    const QString reg = dir_.filePath("help.reg");
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"},
+                                    QStringList{"/reg:" + reg, binFile("libComProbe.so"), "--help"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(binFile("regctl"), args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(
+            p.readAllStandardOutput().startsWith("usage: regctl [/u] [/reg:<registry file>] <library> ..."));
+        EXPECT_EQ(p.readAllStandardError(), QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(reg));
+    }
 }
 
 TEST_F(Registry, ParallelRegctlRunsKeepTheFileWhole) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,9 +18,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,6 +46,8 @@ const QRegularExpression& leftoverName() {
 // This process as its hidden folders name it. Taken anew at each call: a process made
 // by fork has an id and a start of its own.
 QString thisProcess() {
+    if (!g_seams.process.isEmpty())
+        return g_seams.process;
     const pid_t pid = ::getpid();
     const std::optional<qint64> start = ProcessStartTime(pid);
     return start ? QStringLiteral("%1.%2").arg(pid).arg(*start) : QString::number(pid);
@@ -100,13 +106,6 @@ void syncPath(const QString& path) {
         vb::RaiseFileSystemError(error, path);
 }
 
-void syncFolder(const QString& folder) {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        syncPath(dir.filePath(name));
-    syncPath(folder);
-}
-
 // Exchanges two folders in one step: 0, or the error (EINVAL, ENOSYS, ENOTSUP where the
 // file system cannot).
 int exchange(const QString& a, const QString& b) {
@@ -125,6 +124,53 @@ int exchange(const QString& a, const QString& b) {
 
 bool cannotExchange(int error) {
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// An open folder, closed when the object goes: with it goes the lock taken on it.
+struct OpenFolder {
+    int fd = -1;
+    OpenFolder() = default;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+// Whether two stats name the same file.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Lock {
+    taken,       // this process holds it now
+    busy,        // another holds it
+    gone,        // the folder left the name, or another took its place
+    unsupported, // the file system refuses locks, or path is no folder
+};
+
+// Takes the advisory lock on the folder under path without waiting, and checks that the
+// folder locked still stands under path: a lock on a folder already renamed or removed
+// tells nothing about the name.
+Lock lockFolder(const QString& path, OpenFolder& folder) {
+    folder.fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder.fd < 0)
+        return errno == ENOENT ? Lock::gone : Lock::unsupported;
+    if (::flock(folder.fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(folder.release());
+        return error == EWOULDBLOCK ? Lock::busy : Lock::unsupported;
+    }
+    struct stat held {
+    }, named{};
+    if (::fstat(folder.fd, &held) != 0 || ::lstat(native(path).constData(), &named) != 0 ||
+        !sameFile(held, named)) {
+        ::close(folder.release());
+        return Lock::gone;
+    }
+    return Lock::taken;
 }
 
 // Whether a leftover belongs to a save that another process is running right now. After
@@ -333,25 +379,21 @@ bool isFolder(const QString& path) {
 // What stands under the name of a stopped save's folders.
 enum class Standing {
     noGame,
-    // A folder (no link) that holds main.qz and nothing but the files of a saved game, or
-    // one that holds files of the player's beside them and loads.
+    // A folder (no link) that holds main.qz as a regular file, with files of the player's
+    // beside it or not, and loads.
     game,
-    // The same with files of the player's, but the game does not load.
+    // The same, but the game does not load.
     gameThatDoesNotLoad,
 };
 
 Standing standingUnder(const QString& path) {
-    if (!isFolder(path))
+    if (!isFolder(path) || !listFolder(path).error.isEmpty())
         return Standing::noGame;
-    const Listing listing = listFolder(path);
-    if (listing.onlySavedFiles())
-        return listing.files.contains(QStringLiteral("main.qz")) ? Standing::game : Standing::noGame;
-    // The player may keep notes beside a saved game: it stands all the same, but only
-    // the game itself tells whether it is whole.
     struct stat st {};
-    if (!listing.error.isEmpty() ||
-        ::lstat(native(path + QStringLiteral("/main.qz")).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(native(path + QStringLiteral("/main.qz")).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return Standing::noGame;
+    // A game of nothing but a save's files may be damaged all the same: only the game
+    // itself tells whether it is whole.
     return SavedGameLoads(path) ? Standing::game : Standing::gameThatDoesNotLoad;
 }
 
@@ -359,12 +401,18 @@ struct Leftover {
     QString path;
     QString kind;
     QDateTime modified;
+    // The lock taken on it while it is finished or removed: a save that made the folder
+    // and has not locked it yet finds it taken and makes another.
+    std::shared_ptr<OpenFolder> lock;
 };
 
-// The leftovers of stopped saves in folder, by the name of the folder each was for.
-// A name another process that runs now has a hidden folder for is not among them: its
-// save may yet put its set in place, and what an older save left for the name may be
-// what that save set aside.
+// The leftovers of stopped saves in folder, by the name of the folder each was for,
+// each locked by this process until the result goes. A name that a running save has a
+// hidden folder for is not among them: that save may yet put its set in place, and
+// what an older save left for the name may be what that save set aside. A save runs
+// while it holds the lock on its folder; one that holds none, of an earlier version or
+// on a file system without locks, while a process of its id and start runs. A folder
+// that left its name since the listing is being moved by its save.
 std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
     std::map<QString, std::vector<Leftover>> byTarget;
     std::set<QString> running;
@@ -372,13 +420,15 @@ std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
     for (const QFileInfo& info :
          dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const auto m = leftoverName().match(info.fileName());
-        if (!m.hasMatch())
+        if (!m.hasMatch() || running.count(m.captured(1)))
             continue;
+        auto lock = std::make_shared<OpenFolder>();
+        const Lock state = lockFolder(info.filePath(), *lock);
         const qint64 start = m.hasCaptured(4) ? m.captured(4).toLongLong() : -1;
-        if (ofRunningSave(m.captured(3).toLongLong(), start))
+        if (state == Lock::busy || state == Lock::gone || ofRunningSave(m.captured(3).toLongLong(), start))
             running.insert(m.captured(1));
         else
-            byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified()});
+            byTarget[m.captured(1)].push_back({info.filePath(), m.captured(2), info.lastModified(), lock});
     }
     for (const QString& name : running)
         byTarget.erase(name);
@@ -449,7 +499,91 @@ QString resolvedPath(const QString& path) {
     }
 }
 
+// A failure to raise, or none.
+struct Fault {
+    int number = 0;
+    QString description;
+    QString source;
+
+    explicit operator bool() const { return number != 0; }
+    [[noreturn]] void raise() const { vb::raise(number, description, source); }
+};
+
+Fault fileSystemFault(int error, const QString& path) {
+    return {vb::FileSystemErrorNumber(error, path), vb::FileSystemErrorText(error, path), path};
+}
+
+Fault missingFile(const QString& path) {
+    return {vb::errFileNotFound, QStringLiteral("The file was written, but is missing now."), path};
+}
+
+// A file of the set a save wrote, as it was once written.
+struct WrittenFile {
+    QString name;
+    struct stat st {};
+};
+
+// The set a save wrote: its folder, held open so that its files are found wherever it
+// is moved, and every file as it was on the disk.
+struct WrittenSet {
+    OpenFolder folder;
+    struct stat folderStat {};
+    std::vector<WrittenFile> files;
+};
+
+// Flushes every file of the set, then its folder, to the disk and notes what each is.
+// A file that is not there fails the save, named: something removed it since it was
+// written.
+void syncSet(const QString& written, const QStringList& files, WrittenSet& set) {
+    set.folder.fd = ::open(native(written).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (set.folder.fd < 0 || ::fstat(set.folder.fd, &set.folderStat) != 0)
+        vb::RaiseFileSystemError(errno, written);
+    for (const QString& name : files) {
+        const QString path = written + QLatin1Char('/') + name;
+        WrittenFile file{name};
+        if (::fstatat(set.folder.fd, native(name).constData(), &file.st, AT_SYMLINK_NOFOLLOW) != 0)
+            (errno == ENOENT ? missingFile(path) : fileSystemFault(errno, path)).raise();
+        syncPath(path);
+        set.files.push_back(std::move(file));
+    }
+    syncPath(written);
+}
+
+// Why the set does not stand whole under target: a file of it missing there, or another
+// in its place, or changed since it was written. Nothing when it is whole, and nothing
+// when another folder has taken the name since: a later save replaced this one, and
+// what stands there is that save's to check.
+Fault notWholeUnder(const WrittenSet& set, const QString& target) {
+    struct stat standing {};
+    if (::lstat(native(target).constData(), &standing) != 0 || !sameFile(standing, set.folderStat))
+        return {};
+    for (const WrittenFile& file : set.files) {
+        const QString path = target + QLatin1Char('/') + file.name;
+        struct stat now {};
+        if (::fstatat(set.folder.fd, native(file.name).constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? missingFile(path) : fileSystemFault(errno, path);
+        if (!sameFile(now, file.st) || now.st_size != file.st.st_size ||
+            now.st_mtim.tv_sec != file.st.st_mtim.tv_sec || now.st_mtim.tv_nsec != file.st.st_mtim.tv_nsec)
+            return {vb::errPathFileAccess, QStringLiteral("The file was written, but has changed since."),
+                    path};
+    }
+    return {};
+}
+
+// How many folders a save makes before it gives up, where clean-ups elsewhere take
+// each before it is locked.
+constexpr int kWorkFolderAttempts = 50;
+
 } // namespace
+
+SaveLocks::~SaveLocks() {
+    for (const int fd : fds_)
+        ::close(fd);
+}
+
+void SaveLocks::hold(int fd) {
+    fds_.push_back(fd);
+}
 
 QString ReplaceRefusal(const QString& target) {
     // By name first, so that a way round ("Saves\x\..") is caught as well as a link.
@@ -573,9 +707,11 @@ void CleanSaveLeftovers(const QString& folder) {
         const QString target = dir.filePath(name);
         restoreTarget(target, leftovers);
         // Unfinished sets go. A complete set or a game moved aside goes once a saved game
-        // stands under its name, as the save that put it there would have removed it;
-        // until then it may be the only copy of a game.
-        const Standing standing = standingUnder(target);
+        // that loads stands under its name, as the save that put it there would have
+        // removed it; until then it may be the only good copy of a game.
+        const bool keeps = std::any_of(leftovers.begin(), leftovers.end(),
+                                       [](const Leftover& l) { return l.kind != QLatin1String("saving"); });
+        const Standing standing = keeps ? standingUnder(target) : Standing::noGame;
         for (const Leftover& l : leftovers) {
             if (l.kind != QLatin1String("saving") && standing != Standing::game && isFolder(l.path))
                 keep(l.path, keptGame(l, target, standing), true);
@@ -605,21 +741,51 @@ std::vector<KeptFolder> TakeKeptFolders() {
     return kept;
 }
 
-QString BeginSaveFolder(const QString& target) {
+QString BeginSaveFolder(const QString& target, SaveLocks& locks) {
     CleanSaveLeftovers(QFileInfo(target).path());
-    const QString written = hiddenSibling(target, QStringLiteral("saving"));
-    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, written);
-    if (error == 0 && ::mkdir(native(written).constData(), 0777) != 0)
-        error = errno;
-    // Named as the folder the player chose: the hidden one is never shown.
-    if (error != 0)
-        vb::RaiseFileSystemError(error, target);
-    return written;
+    // The folder stands unlocked for a moment after it is made: a clean-up in a process
+    // that cannot see this one may take it for a dead save's then, and lock it or remove
+    // it. The save then makes another.
+    for (int attempt = 1;; ++attempt) {
+        const QString written = hiddenSibling(target, QStringLiteral("saving"));
+        int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, written);
+        if (error == 0 && ::mkdir(native(written).constData(), 0777) != 0)
+            error = errno;
+        // Made at the same moment by a process of the same id and start elsewhere.
+        if (error == EEXIST && attempt < kWorkFolderAttempts)
+            continue;
+        // Named as the folder the player chose: the hidden one is never shown.
+        if (error != 0)
+            vb::RaiseFileSystemError(error, target);
+        SaveStep(QStringLiteral("made"));
+        OpenFolder folder;
+        switch (lockFolder(written, folder)) {
+        case Lock::taken:
+            locks.hold(folder.release());
+            return written;
+        case Lock::unsupported:
+            // Its process's id and start alone tell that it runs.
+            return written;
+        case Lock::busy:
+            // A clean-up that sees this process running leaves it: it is empty.
+            ::rmdir(native(written).constData());
+            break;
+        case Lock::gone:
+            break;
+        }
+        if (attempt == kWorkFolderAttempts)
+            vb::raise(
+                vb::errPathFileAccess,
+                QStringLiteral("Saves in other programs took each folder the game began to write into."),
+                target);
+    }
 }
 
-void CommitSaveFolder(const QString& written, const QString& target) {
+void CommitSaveFolder(const QString& written, const QStringList& files, const QString& target,
+                      SaveLocks& locks) {
     const QString parent = QFileInfo(target).path();
-    syncFolder(written);
+    WrittenSet set;
+    syncSet(written, files, set);
     SaveStep(QStringLiteral("synced"));
     // Checked again at the last moment: the folder may have been filled since the save
     // began.
@@ -630,8 +796,24 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         SaveStep(QStringLiteral("placed"));
         // The new game is in place: a folder that cannot be flushed changes nothing of that.
         flushToDisk(parent);
+        if (const Fault fault = notWholeUnder(set, target)) {
+            // Nothing stood under the name before, and nothing that is not a whole game
+            // stands there after.
+            const QString off = hiddenSibling(target, QStringLiteral("saving"));
+            if (renamePath(target, off) == 0) {
+                flushToDisk(parent);
+                removeSaveFolder(off);
+            }
+            fault.raise();
+        }
         return;
     }
+    // The old game's folder is this save's until it is gone. Locked, it counts as part of
+    // a running save when it has the work folder's name after the exchange, or stands
+    // aside: a clean-up elsewhere leaves it. Another save of the name may hold it: it is
+    // no cause to wait.
+    if (OpenFolder old; lockFolder(target, old) == Lock::taken)
+        locks.hold(old.release());
     // Where the old game stands once the new one has the name, and how the two change
     // places again: 0, or the error. Putting back names where the new set went, or
     // nothing while the new set still stands under the name.
@@ -695,28 +877,47 @@ void CommitSaveFolder(const QString& written, const QString& target) {
         };
     }
     flushToDisk(parent);
-    // Only the old game's own files go. Anything else came after the last check: the
-    // old folder takes its name back with it, and nothing is replaced.
-    if (const Listing listing = listFolder(old); !listing.onlySavedFiles()) {
+    // The save is done only when the name holds its whole set: else the old game takes
+    // the name back. So it does when anything but the old game's own files came into its
+    // folder after the last check: nothing is replaced.
+    const Fault fault = notWholeUnder(set, target);
+    const Listing listing = fault ? Listing{} : listFolder(old);
+    if (fault || !listing.onlySavedFiles()) {
         QString newSet;
         const int failed = putBack(newSet);
         flushToDisk(parent);
         if (failed == 0) {
             removeSaveFolder(newSet);
+            if (fault)
+                fault.raise();
             vb::raise(vb::errPathFileAccess, listing.notReplaced(), target);
         }
-        if (!newSet.isEmpty()) {
-            // Neither folder could take the name back: no game stands under it, and the
-            // save is not done. The old folder is what a load or a clean-up puts back.
+        // Where neither folder could take the name back, no game stands under it: the old
+        // folder is what a load or a clean-up puts back.
+        const QString until =
+            newSet.isEmpty() ? QString()
+                             : QStringLiteral(" until a load of that name or the next save beside it puts "
+                                              "it back");
+        if (!newSet.isEmpty())
             removeSaveFolder(newSet);
+        if (fault) {
             told(old);
             vb::raise(
-                vb::FileSystemErrorNumber(failed, target),
-                vb::FileSystemErrorText(failed, target) +
-                    QStringLiteral(".\r\nThe folder that stood there %1; it is kept in the hidden folder %2 "
-                                   "until a load of that name or the next save beside it puts it back.")
-                        .arg(listing.what(), old),
-                target);
+                fault.number,
+                fault.description +
+                    QStringLiteral("\r\nThe game saved there before could not take its name back (%1) and "
+                                   "is kept in the hidden folder %2%3.")
+                        .arg(vb::FileSystemErrorText(failed, target), old, until),
+                fault.source);
+        }
+        if (!newSet.isEmpty()) {
+            told(old);
+            vb::raise(vb::FileSystemErrorNumber(failed, target),
+                      vb::FileSystemErrorText(failed, target) +
+                          QStringLiteral(
+                              ".\r\nThe folder that stood there %1; it is kept in the hidden folder %2%3.")
+                              .arg(listing.what(), old, until),
+                      target);
         }
         // The new game keeps the name; the old folder stays whole under its hidden name,
         // and the player is told where it is.

@@ -10,17 +10,27 @@
 // A save that was stopped half-way (the process killed) leaves such hidden folders.
 // The next save beside them finishes or removes them: a missing target is
 // restored from the newest complete set, else from the set moved aside. Unfinished
-// sets go; a complete set or a game moved aside goes only once a saved game stands
-// under its name (files of the player's may lie beside it when it loads), as it may be
-// the only copy of a game, and is otherwise kept and named to the player. The folders
-// of a name another process that still runs has hidden folders for are left alone, as
-// that save may yet put them in place; a process that has the same id but started at
-// another time (after a restart) is not that save.
+// sets go; a complete set or a game moved aside goes only once a saved game that loads
+// stands under its name (files of the player's may lie beside it), as it may be the
+// only copy of a game, and is otherwise kept and named to the player. The folders of a
+// name that a save still running has hidden folders for are left alone, as that save
+// may yet put them in place. A save is known to run by the advisory lock (flock) it
+// holds on its work folder and on the folder it replaces (SaveLocks), which every
+// process that shares the folder sees, in whatever pid namespace or on whatever
+// machine, and which the system lets go when the process ends, however it ends. A save
+// of an earlier version holds none; nor does one on a file system that refuses locks:
+// its folders count as running while a process of the id and start in their names
+// runs (a process that has the same id but started at another time, after a restart,
+// is not that save).
+//
+// A save counts as done only once the name holds every file it wrote, whole; else the
+// game that stood there before takes the name back and the save fails.
 //
 // A save removes only what a save writes: the files of a saved game, then their folder
 // once it is empty. A folder that holds anything else, or that the system will not let
 // go, is left whole and named to the player (TakeKeptFolders).
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,19 +50,38 @@ QString ReplaceRefusal(const QString& target);
 // cause, naming the folder that could not be made.
 void MakeFolders(const QString& folder);
 
-// The hidden folder a save of target writes into, made empty; the leftovers of
-// stopped saves beside it are cleaned first. Raises a run-time error naming the
-// chosen folder when it cannot be made.
-QString BeginSaveFolder(const QString& target);
-// Makes the written set durable and puts it in place of target; the old game's files
-// go, and its folder with them. Raises a run-time error naming target when the set
-// cannot be put in place, also when target is no longer one a save may replace
-// (ReplaceRefusal), and when the old folder, once it has left the name, is found to
-// hold more than a saved game: it then takes the name back. In each case target
-// still holds the old game, or, where it could not take its name back (something else
+// The locks a save holds on its folders, from the moment its work folder is made until
+// the object goes: a save that fails, is stopped by an exception or is killed lets
+// them go at once, and its leftovers are then a dead save's.
+class SaveLocks {
+public:
+    SaveLocks() = default;
+    ~SaveLocks();
+    SaveLocks(const SaveLocks&) = delete;
+    SaveLocks& operator=(const SaveLocks&) = delete;
+    // Keeps an open folder whose lock this save holds.
+    void hold(int fd);
+
+private:
+    std::vector<int> fds_;
+};
+
+// The hidden folder a save of target writes into, made empty and locked in `locks`;
+// the leftovers of stopped saves beside it are cleaned first. Raises a run-time error
+// naming the chosen folder when it cannot be made.
+QString BeginSaveFolder(const QString& target, SaveLocks& locks);
+// Makes the written set (the files named `files`, every one of which the save wrote)
+// durable and puts it in place of target; the old game's files go, and its folder with
+// them. Raises a run-time error naming target when the set cannot be put in place,
+// also when target is no longer one a save may replace (ReplaceRefusal), when the old
+// folder, once it has left the name, is found to hold more than a saved game, and when
+// a file of the set is missing or has changed once the set has the name: the old game
+// then takes the name back. In each case target still holds the old game (or nothing,
+// where there was none), or, where it could not take its name back (something else
 // took the name between the moves), the message names the hidden folder it is kept in.
 // A save that is done never leaves nothing under target's name.
-void CommitSaveFolder(const QString& written, const QString& target);
+void CommitSaveFolder(const QString& written, const QStringList& files, const QString& target,
+                      SaveLocks& locks);
 // Removes a set that will not be committed.
 void AbandonSaveFolder(const QString& written);
 // When a running process started, in clock ticks since the machine started, as the
@@ -96,10 +125,13 @@ std::vector<KeptFolder> TakeKeptFolders();
 
 // For tests: `step` is called with the name of each step of a save as it is reached
 // (a test throws from it to stop the save there, as a kill would); `exchange` false
-// commits as on a file system without the exchange of two folders.
+// commits as on a file system without the exchange of two folders; `process`, when
+// not empty, is what the hidden folders carry in place of this process's id and start,
+// as a process in another pid namespace or on another machine names its folders.
 struct SaveSeams {
     std::function<void(const QString& step)> step;
     bool exchange = true;
+    QString process = {};
 };
 void SetSaveSeamsForTests(SaveSeams seams);
 // Reports a step to the test hook.

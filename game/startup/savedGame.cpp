@@ -441,10 +441,13 @@ bool Save(const QString& sName) {
         return false;
     }
     const std::set<int> before = openFileNumbers();
+    // Held until the save is over, whichever way it ends.
+    SaveLocks locks;
     QString temp;
+    QStringList files{path.mainName};
     QString failure;
     try {
-        temp = BeginSaveFolder(path.folder);
+        temp = BeginSaveFolder(path.folder, locks);
         const int f = vb::FreeFile();
         vb::Open(vb::ProgramPath(temp + QLatin1Char('/') + path.mainName), vb::OpenMode::Output, f);
         writeMain(f, true);
@@ -455,23 +458,26 @@ bool Save(const QString& sName) {
             else
                 clsPlanet().Save(file);
             checkWrittenSize(temp, planetFileName(i));
+            files << planetFileName(i);
             SaveStep(planetFileName(i));
         }
         if (!Cosmos)
             Cosmos = std::make_shared<clsSpace>();
         Cosmos->Save(classFileName(temp, QStringLiteral("Cosmos.qz")));
         checkWrittenSize(temp, QStringLiteral("Cosmos.qz"));
+        files << QStringLiteral("Cosmos.qz");
         SaveStep(QStringLiteral("Cosmos.qz"));
         if (!Economy)
             vb::raise(vb::errObjectNotSet);
         Economy->Save(classFileName(temp, QStringLiteral("Economy.qz")));
         checkWrittenSize(temp, QStringLiteral("Economy.qz"));
+        files << QStringLiteral("Economy.qz");
         SaveStep(QStringLiteral("Economy.qz"));
         writeMain(f, false);
         vb::Close(f);
         checkWrittenSize(temp, path.mainName);
         SaveStep(path.mainName);
-        CommitSaveFolder(temp, path.folder);
+        CommitSaveFolder(temp, files, path.folder, locks);
     } catch (const vb::Error& e) {
         failure = errorDetail(e);
     } catch (const std::exception& e) {

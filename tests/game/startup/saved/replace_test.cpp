@@ -434,6 +434,78 @@ QStringList Hidden(const QString& saves, const QString& name, const QString& kin
                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A file of the set is removed, or cut short, by something else while the save runs:
+// once every file is written, once they are flushed, and once the set has the name. The
+// save says which file and fails, and the game that stood under the name before stands
+// there again (or nothing, where there was none); nothing is left hidden, and the next
+// save of the name is done.
+TEST_F(SaveReplaces, AFileOfTheSetGoneBeforeTheSaveIsDoneFailsItAndKeepsTheGameBefore) {
+    const QString target = QDir::cleanPath(folder("g"));
+    const QString file = target + "/Planet 01.qz";
+    enum class Where { written, flushed, placed };
+    const struct Case {
+        const char* what;
+        Where where;
+        bool cut; // cut short rather than removed
+        const char* why;
+    } cases[] = {
+        {"removed once every file is written", Where::written, false,
+         "The file was written, but is missing now."},
+        {"removed once the files are flushed", Where::flushed, false,
+         "The file was written, but is missing now."},
+        {"cut short once the files are flushed", Where::flushed, true,
+         "The file was written, but has changed since."},
+        {"removed once the set has the name", Where::placed, false,
+         "The file was written, but is missing now."},
+        {"cut short once the set has the name", Where::placed, true,
+         "The file was written, but has changed since."},
+    };
+    for (const bool exchange : {true, false})
+        for (const bool before : {true, false})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(
+                    std::string(exchange ? "exchanging the folders, " : "moving the folders one by one, ") +
+                    (before ? "a game saved before, " : "no game before, ") + c.what);
+                QDir(target).removeRecursively();
+                lMoney(0) = 71;
+                const auto oldGame = before ? saveAs("g") : QMap<QString, QByteArray>();
+                const QString step = c.where == Where::written   ? "main.qz"
+                                     : c.where == Where::flushed ? "synced"
+                                     : exchange && before        ? "exchanged"
+                                                                 : "placed";
+                SetSaveSeamsForTests({[&](const QString& reached) {
+                                          if (reached != step)
+                                              return;
+                                          const QStringList work = Hidden(saves(), "g", "saving");
+                                          const QString set = c.where == Where::placed || work.isEmpty()
+                                                                  ? target
+                                                                  : folder(work.front());
+                                          QFile f(set + "/Planet 01.qz");
+                                          ASSERT_TRUE(c.cut ? f.resize(10) : f.remove());
+                                      },
+                                      exchange});
+                recorder_.boxes.clear();
+                lMoney(0) = 72;
+                EXPECT_FALSE(Save("g\\main.qz"));
+                SetSaveSeamsForTests({});
+                EXPECT_EQ(refusal().toStdString(),
+                          ("The game could not be saved:\r\n" + file + ": " + c.why).toStdString());
+                if (before)
+                    EXPECT_EQ(ReadFolder(target), oldGame);
+                else
+                    EXPECT_FALSE(QFileInfo::exists(target));
+                EXPECT_EQ(AllEntries(saves()), before ? "first, g, second" : "first, second");
+                EXPECT_FALSE(AnyFileOpen());
+
+                recorder_.boxes.clear();
+                ASSERT_TRUE(Save("g\\main.qz"));
+                EXPECT_TRUE(recorder_.boxes.empty());
+                lMoney(0) = 0;
+                ASSERT_TRUE(Load("g\\main.qz"));
+                EXPECT_EQ(lMoney(0), 72);
+            }
+}
+
 // Where the file system cannot exchange two folders, another process makes a folder
 // under the name after the old game is moved aside and before the new one takes its
 // place. The save fails and says where the old game is; that hidden folder is the only
@@ -554,13 +626,23 @@ TEST_F(SaveReplaces, AStoppedSavesGamesStayWhileNoSavedGameHasTheirName) {
 
 // A save of "g" stopped right after it put its game in place, where the folders are
 // moved one by one, leaves the game it replaced under a hidden name; then the player puts
-// a file of their own into "g". The game under the name supersedes the hidden one: the
-// next save beside them removes it without a word, and "g" keeps the player's file and
-// loads the game placed last. Where that game does not load, the hidden one may be the
-// only good copy: it is kept, and the message says why.
-TEST_F(SaveReplaces, AGameSupersededByTheOneUnderItsNameGoesThoughThePlayersFileLiesBesideIt) {
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "the game under the name does not load" : "the game under the name loads");
+// a file of their own into "g", or the game under the name is damaged, or both. A game
+// under the name that loads supersedes the hidden one: the next save beside them removes
+// it without a word, and "g" keeps the player's file and loads the game placed last.
+// Where that game does not load, with a file of the player's beside it or alone, the
+// hidden one may be the only good copy: it is kept, and the message says why.
+TEST_F(SaveReplaces, AGameSupersededByTheOneUnderItsNameGoesOnlyWhenThatOneLoads) {
+    const struct Case {
+        const char* what;
+        bool notes;
+        bool damaged;
+    } cases[] = {
+        {"a file of the player's beside a game that loads", true, false},
+        {"a file of the player's beside a game that does not load", true, true},
+        {"a game alone that does not load", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const QString target = QDir::cleanPath(folder("g"));
         lMoney(0) = 61;
         const auto replacedGame = saveAs("g");
@@ -577,15 +659,17 @@ TEST_F(SaveReplaces, AGameSupersededByTheOneUnderItsNameGoesThoughThePlayersFile
         const QStringList aside = Hidden(saves(), "g", "replaced");
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(ReadFolder(folder(aside[0])), replacedGame);
-        WriteFile(target + "/notes.txt", "mine");
-        if (damaged)
-            WriteFile(target + "/main.qz", "damaged\r\n");
+        if (c.notes)
+            WriteFile(target + "/notes.txt", "mine");
+        // More planets than a game has.
+        if (c.damaged)
+            SetLine(target + "/main.qz", 2, "99");
         const QStringList tree = Tree(target);
 
         recorder_.boxes.clear();
         ASSERT_TRUE(Save("second\\main.qz"));
         EXPECT_EQ(Tree(target), tree);
-        if (!damaged) {
+        if (!c.damaged) {
             EXPECT_TRUE(recorder_.boxes.empty()) << refusal().toStdString();
             EXPECT_EQ(AllEntries(saves()), "first, g, second");
             lMoney(0) = 0;

@@ -11,8 +11,13 @@
 //   steps=1        prints each step of a save as it is reached
 //   pause=<us>     sleeps that long at each step, so that the short windows between
 //                  the folder moves are a place for a kill too
-//   hang=<n>       stops at the n-th step it reaches, to be killed there
+//   hang=<n>       stops (SIGSTOP) at the n-th step it reaches, to be killed there or
+//                  to go on once it is sent SIGCONT
 //   hangat=<step>  stops at the first step of that name ("moved aside"), likewise
+//   as=<process>   names its hidden folders with that in place of its id and start, as
+//                  a process that the others see as another, or as none, does
+//   go=1           waits for a line on its input before its first save
+//   saves=<n>      ends after n saves, printing "done"
 //   seconds=<n>    ends by itself after that long (default 60) should nobody kill it
 //   serve=1        builds the world once, then for each line "save <index> <hang>
 //                  <pause>" on its input starts a copy of itself (fork) that saves as
@@ -20,7 +25,7 @@
 //                  end: many kills without the cost of starting a program each time
 // It prints one line per event, written at once: "ready", "saving <m>", "step <name>",
 // "saved <m>", "failed <m>", "loaded <name> <m> <city m>", "loadfailed <name> <why>",
-// "box <prompt>", "hang <step>"; serving, "child <pid>" and "ended <how>".
+// "box <prompt>", "hang <step>", "done"; serving, "child <pid>" and "ended <how>".
 #include "../builtWorld.h"
 
 #include "game/startup/saveFolder.h"
@@ -36,6 +41,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -87,6 +93,8 @@ struct Saving {
     long pause = 0;
     int hang = 0;
     QString hangAt;
+    long saves = 0;
+    QString as;
 };
 
 [[noreturn]] void saveOverAndOver(const Saving& s, bool exchange) {
@@ -99,14 +107,18 @@ struct Saving {
             say(QStringLiteral("step ") + step);
         if (++reached == s.hang || step == s.hangAt) {
             say(QStringLiteral("hang ") + step);
-            for (;;)
-                ::pause();
+            ::raise(SIGSTOP);
         }
         if (s.pause > 0)
             sleepMicroseconds(s.pause);
     };
+    seams.process = s.as;
     SetSaveSeamsForTests(seams);
     for (long count = 1; count < 1000000; ++count) {
+        if (s.saves > 0 && count > s.saves) {
+            say(QStringLiteral("done"));
+            ::_exit(0);
+        }
         if (!s.name.isEmpty()) {
             const long marker = s.index * 1000000 + count;
             savedtest::SetMarker(marker);
@@ -169,10 +181,20 @@ int main(int argc, char** argv) {
     saving.pause = args.value(QStringLiteral("pause")).toLong();
     saving.hang = args.value(QStringLiteral("hang")).toInt();
     saving.hangAt = args.value(QStringLiteral("hangat"));
+    saving.saves = args.value(QStringLiteral("saves")).toLong();
+    saving.as = args.value(QStringLiteral("as"));
     const bool exchange = args.value(QStringLiteral("exchange")) != QLatin1String("0");
     if (saving.name.isEmpty() && saving.loads.isEmpty())
         return 2;
     say(QStringLiteral("ready"));
+    if (args.value(QStringLiteral("go")) == QLatin1String("1")) {
+        char* line = nullptr;
+        size_t size = 0;
+        const bool go = ::getline(&line, &size, stdin) > 0;
+        std::free(line);
+        if (!go)
+            return 0;
+    }
     if (args.value(QStringLiteral("serve")) != QLatin1String("1"))
         saveOverAndOver(saving, exchange);
 

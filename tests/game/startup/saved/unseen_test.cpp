@@ -1,0 +1,192 @@
+// Saves in real processes that cannot tell by a process id whether another's save runs:
+// a copy of the game in its own pid namespace, or on another machine that shares the
+// folder, names its hidden folders with an id that means another process here, or none.
+// Such a save is still seen to run, by the lock it holds on its folders, until it ends;
+// a kill frees what it left at once.
+#include "probes.h"
+
+#include <QProcess>
+
+namespace savedtest {
+namespace {
+
+class UnseenSaves : public SaveRace {
+protected:
+    // Two copies save "a" and "b" into one Saves folder, 25 times each, starting at one
+    // moment; each is started through its wrapper (none: as a probe here) and names its
+    // folders as its `as` says (empty: with its own id and start). No save fails, and
+    // each name then loads the last game its copy reported saved.
+    void saveSideBySide(const QStringList& wrapperOfA, const QString& asA, const QString& asB) {
+        for (const bool exchange : {true, false}) {
+            SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
+            QDir(saves()).removeRecursively();
+            const long base = exchange ? 700 : 800;
+            const QString names[] = {"a", "b"};
+            std::unique_ptr<Probe> copies[] = {
+                start(base + 1, exchange, {"name=a", "saves=25", "go=1", "as=" + asA}, wrapperOfA),
+                start(base + 2, exchange, {"name=b", "saves=25", "go=1", "as=" + asB})};
+            std::vector<std::string> lines;
+            for (auto& copy : copies)
+                ASSERT_TRUE(ReadUpTo(*copy, "ready", lines, Clock::now() + std::chrono::seconds(60)))
+                    << copy->reap().toStdString();
+            for (auto& copy : copies)
+                copy->send("go");
+            for (auto& copy : copies)
+                ASSERT_TRUE(ReadUpTo(*copy, "done", lines, Clock::now() + std::chrono::seconds(120)))
+                    << copy->reap().toStdString();
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(names[i].toStdString());
+                EXPECT_TRUE(copies[i]->reap().isEmpty()) << copies[i]->reap().toStdString();
+                const Account a = Tally(copies[i]->lines());
+                std::string said;
+                for (const std::string& b : a.boxes)
+                    said += "\n" + b;
+                EXPECT_TRUE(a.failed.empty()) << a.failed.size() << " saves failed:" << said;
+                EXPECT_TRUE(a.boxes.empty()) << said;
+                ASSERT_EQ(a.saved.size() + a.failed.size(), 25u);
+                if (a.saved.empty())
+                    continue;
+                const Found f = load(names[i]);
+                EXPECT_TRUE(f.whole()) << f;
+                EXPECT_EQ(f.marker, a.saved.back()) << f;
+            }
+            EXPECT_EQ(hidden().join(", ").toStdString(), "");
+        }
+    }
+};
+
+// Each copy names its folders with this process's id and a start that is not its own,
+// as a process in another pid namespace may: to either copy the other's saves are a
+// live process's that started at another time, to this process its own.
+TEST_F(UnseenSaves, TwoCopiesThatTakeEachOthersSavesForDeadOnesSaveSideBySide) {
+    saveSideBySide({}, QStringLiteral("%1.1").arg(::getpid()), QStringLiteral("%1.2").arg(::getpid()));
+}
+
+// One copy runs in a pid namespace of its own, where ids mean other processes than here.
+TEST_F(UnseenSaves, ACopyInItsOwnPidNamespaceAndOneOutsideSaveSideBySide) {
+    // The copy runs under a shell, so that it is not the namespace's first process, which
+    // takes no signal it does not handle; the namespace ends with unshare.
+    const QStringList wrapper{QStringLiteral("/usr/bin/unshare"),
+                              QStringLiteral("--pid"),
+                              QStringLiteral("--fork"),
+                              QStringLiteral("--mount-proc"),
+                              QStringLiteral("--kill-child"),
+                              QStringLiteral("/bin/sh"),
+                              QStringLiteral("-c"),
+                              QStringLiteral("\"$0\" \"$@\"")};
+    if (QProcess::execute(wrapper.front(), wrapper.mid(1, 4) + QStringList{QStringLiteral("/bin/true")}) != 0)
+        GTEST_SKIP() << "this system lets no process have a pid namespace of its own";
+    saveSideBySide(wrapper, {}, {});
+}
+
+// One process saves "g" over and over; its folders carry this process's id with a start
+// that is not its own, so that here only its locks tell that it runs. It stops (SIGSTOP)
+// at each step of a save in turn. While it is stopped, a save of another name and a load
+// of "g" here leave its hidden folders as they are (but the work folder it has just made
+// and not yet locked, which it then makes again); once it goes on, its save is done;
+// once it is killed instead, the next save here puts what it left in order at once.
+// The name always loads the last game reported saved or the one being written.
+TEST_F(UnseenSaves, AStoppedSaveIsLeftAloneAtEachStepAndAKillFreesWhatItLeftAtOnce) {
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
+        QDir(saves()).removeRecursively();
+        SetMarker(1);
+        ASSERT_TRUE(Save("g\\main.qz"));
+        long known = 1;
+        long index = exchange ? 900 : 950;
+        const auto server = start(
+            index, exchange, {"name=g", "steps=1", "serve=1", QStringLiteral("as=%1.1").arg(::getpid())});
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadUpTo(*server, "ready", lines, Clock::now() + std::chrono::seconds(60)))
+            << server->reap().toStdString();
+        std::set<std::string> stoppedAt;
+
+        auto saveHere = [&](const char* when) {
+            SCOPED_TRACE(when);
+            recorder_.boxes.clear();
+            SetMarker(5);
+            EXPECT_TRUE(Save("other\\main.qz"));
+            EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+        };
+        bool past = false;
+        for (int step = 1; !past; ++step) {
+            for (const bool goOn : {true, false}) {
+                SCOPED_TRACE(goOn ? "going on" : "killed");
+                server->send(QStringLiteral("save %1 %2 0").arg(++index).arg(step).toStdString());
+                lines.clear();
+                const auto hang = ReadUpTo(*server, "hang ", lines, Clock::now() + std::chrono::seconds(30));
+                ASSERT_TRUE(hang) << server->reap().toStdString();
+                const std::string at = hang->substr(5);
+                SCOPED_TRACE("stopped after " + at);
+                stoppedAt.insert(at);
+                const Account a = Tally(lines);
+                past = !a.saved.empty();
+                if (past)
+                    known = a.saved.back();
+                ASSERT_TRUE(a.pending);
+                // The serving process names the copy it started; its line may come after the
+                // copy's own.
+                if (ChildOf(lines) <= 0) {
+                    ASSERT_TRUE(ReadUpTo(*server, "child ", lines, Clock::now() + std::chrono::seconds(30)));
+                }
+                const pid_t child = ChildOf(lines);
+                ASSERT_GT(child, 0);
+
+                const QStringList left = hidden();
+                saveHere("while it is stopped");
+                if (at == "made") {
+                    for (const QString& h : hidden())
+                        EXPECT_TRUE(left.contains(h)) << h.toStdString();
+                } else {
+                    EXPECT_EQ(hidden().join(", ").toStdString(), left.join(", ").toStdString());
+                }
+                const Found f = load(QStringLiteral("g"));
+                if (!exchange && at == "moved aside") {
+                    EXPECT_TRUE(f.why.endsWith("main.qz: the file does not exist.")) << f;
+                    EXPECT_EQ(hidden().join(", ").toStdString(), left.join(", ").toStdString());
+                } else {
+                    EXPECT_TRUE(f.whole()) << f;
+                    EXPECT_TRUE(f.marker == known || f.marker == *a.pending) << f;
+                }
+
+                std::set<long> allowed{known, *a.pending};
+                if (goOn) {
+                    ASSERT_EQ(::kill(child, SIGCONT), 0);
+                    const auto saved =
+                        ReadUpTo(*server, "saved ", lines, Clock::now() + std::chrono::seconds(30));
+                    ASSERT_TRUE(saved) << server->reap().toStdString();
+                    EXPECT_EQ(MarkerOf(*saved), *a.pending);
+                    EXPECT_TRUE(Tally(lines).failed.empty());
+                    allowed = {*a.pending};
+                }
+                // Killed where it stopped, or in the saves it went on to.
+                server->send("kill");
+                const auto ended = ReadUpTo(*server, "ended", lines, Clock::now() + std::chrono::seconds(30));
+                ASSERT_TRUE(ended) << server->reap().toStdString();
+                const Account all = Tally(lines);
+                EXPECT_TRUE(all.failed.empty()) << all.failed.front();
+                EXPECT_TRUE(all.boxes.empty()) << all.boxes.front();
+                if (!all.saved.empty())
+                    allowed = {all.saved.back()};
+                if (all.pending)
+                    allowed.insert(*all.pending);
+
+                saveHere("once it is killed");
+                EXPECT_EQ(hidden().join(", ").toStdString(), "");
+                const Found after = load(QStringLiteral("g"));
+                ASSERT_TRUE(after.whole()) << after;
+                EXPECT_TRUE(allowed.count(after.marker)) << after;
+                known = after.marker;
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+        for (const char* step : {"made", "Planet 01.qz", "main.qz", "synced"})
+            EXPECT_TRUE(stoppedAt.count(step)) << step;
+        EXPECT_TRUE(stoppedAt.count(exchange ? "exchanged" : "moved aside"));
+        EXPECT_TRUE(server->reap().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace savedtest

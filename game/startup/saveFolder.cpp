@@ -549,8 +549,8 @@ void syncSet(const QString& written, const QStringList& files, WrittenSet& set) 
     syncPath(written);
 }
 
-// Why the set does not stand whole under target: a file of it missing there, or another
-// in its place, or changed since it was written. Nothing when it is whole, and nothing
+// Why the set does not stand whole under target: a file of it missing there, or changed
+// since it was written. Nothing when it is whole, and nothing
 // when another folder has taken the name since: a later save replaced this one, and
 // what stands there is that save's to check.
 Fault notWholeUnder(const WrittenSet& set, const QString& target) {
@@ -562,8 +562,10 @@ Fault notWholeUnder(const WrittenSet& set, const QString& target) {
         struct stat now {};
         if (::fstatat(set.folder.fd, native(file.name).constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT ? missingFile(path) : fileSystemFault(errno, path);
-        if (!sameFile(now, file.st) || now.st_size != file.st.st_size ||
-            now.st_mtim.tv_sec != file.st.st_mtim.tv_sec || now.st_mtim.tv_nsec != file.st.st_mtim.tv_nsec)
+        // By its size and the time it was last written: some file systems (FAT) number a
+        // file anew when the system has forgotten it for a while.
+        if (now.st_size != file.st.st_size || now.st_mtim.tv_sec != file.st.st_mtim.tv_sec ||
+            now.st_mtim.tv_nsec != file.st.st_mtim.tv_nsec)
             return {vb::errPathFileAccess, QStringLiteral("The file was written, but has changed since."),
                     path};
     }

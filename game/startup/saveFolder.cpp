@@ -550,26 +550,32 @@ void syncSet(const QString& written, const QStringList& files, WrittenSet& set) 
 }
 
 // Why the set does not stand whole under target: a file of it missing there, or changed
-// since it was written. Nothing when it is whole, and nothing
-// when another folder has taken the name since: a later save replaced this one, and
-// what stands there is that save's to check.
+// since it was written. Nothing when it is whole, and nothing when another folder has
+// taken the name since: a later save of the name replaced this one and removes its
+// files, and what stands there now is that save's to check. That save takes the name
+// before it removes anything, so the name is looked at after the files.
 Fault notWholeUnder(const WrittenSet& set, const QString& target) {
-    struct stat standing {};
-    if (::lstat(native(target).constData(), &standing) != 0 || !sameFile(standing, set.folderStat))
-        return {};
+    Fault fault;
     for (const WrittenFile& file : set.files) {
         const QString path = target + QLatin1Char('/') + file.name;
         struct stat now {};
-        if (::fstatat(set.folder.fd, native(file.name).constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? missingFile(path) : fileSystemFault(errno, path);
+        if (::fstatat(set.folder.fd, native(file.name).constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            fault = errno == ENOENT ? missingFile(path) : fileSystemFault(errno, path);
+            break;
+        }
         // By its size and the time it was last written: some file systems (FAT) number a
         // file anew when the system has forgotten it for a while.
         if (now.st_size != file.st.st_size || now.st_mtim.tv_sec != file.st.st_mtim.tv_sec ||
-            now.st_mtim.tv_nsec != file.st.st_mtim.tv_nsec)
-            return {vb::errPathFileAccess, QStringLiteral("The file was written, but has changed since."),
-                    path};
+            now.st_mtim.tv_nsec != file.st.st_mtim.tv_nsec) {
+            fault = {vb::errPathFileAccess, QStringLiteral("The file was written, but has changed since."),
+                     path};
+            break;
+        }
     }
-    return {};
+    struct stat standing {};
+    if (!fault || ::lstat(native(target).constData(), &standing) != 0 || !sameFile(standing, set.folderStat))
+        return {};
+    return fault;
 }
 
 // How many folders a save makes before it gives up, where clean-ups elsewhere take

@@ -13,10 +13,12 @@ namespace modMain {
 // when every file is complete on the disk (saveFolder.h), so a failed save, a full
 // disk or a kill leaves the older save of the name as it was. An existing folder of
 // that name is replaced only when it holds a saved game and nothing else, or nothing
-// (ReplaceRefusal in saveFolder.h); any other is refused and left as it is. A failure
-// shows a message naming its cause; the result tells whether the game was saved. A
-// save that succeeds names the hidden folders left that it could not remove, and those
-// kept as they hold a game or files of the player's.
+// (ReplaceRefusal in saveFolder.h); any other is refused and left as it is. The save
+// is done only once the name holds every file it wrote, whole; a file found missing or
+// changed fails it, and the game saved there before stands again. A failure shows a
+// message naming its cause; the result tells whether the game was saved. A save that
+// succeeds names the hidden folders left that it could not remove, and those kept as
+// they hold a game or files of the player's.
 bool Save(const QString& sName);
 
 // Reads a whole game written by Save (sName as for Save). Every file is read into new

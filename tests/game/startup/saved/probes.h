@@ -292,15 +292,24 @@ inline pid_t ChildOf(const std::vector<std::string>& lines) {
     return child;
 }
 
-// Renames the hidden folders process `from` left in saves to carry the id `to`, keeping
-// the rest of their names; how many were renamed.
+// Renames the hidden folders process `from` left in saves to carry the id `to`, as after
+// a restart that gave the id to another process; how many were renamed. The start the
+// names carry is kept, but where `to` started in the same clock tick as `from` (a copy
+// made by fork at once): that would name `to` itself, which runs.
 inline int GiveIdToAnother(const QString& saves, pid_t from, pid_t to) {
     const QRegularExpression left(
-        QStringLiteral("^(\\..+\\.(?:saving|complete|replaced)-)%1((?:\\.\\d+)?-\\d+)$").arg(from));
+        QStringLiteral("^(\\..+\\.(?:saving|complete|replaced)-)%1(?:\\.(\\d+))?(-\\d+)$").arg(from));
+    const std::optional<qint64> startOfTo = ProcessStartTime(to);
     int renamed = 0;
     for (const QString& entry : QDir(saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         if (const auto m = left.match(entry); m.hasMatch()) {
-            const bool done = QDir(saves).rename(entry, m.captured(1) + QString::number(to) + m.captured(2));
+            QString start;
+            if (m.hasCaptured(2)) {
+                const qint64 s = m.captured(2).toLongLong();
+                start = QStringLiteral(".%1").arg(startOfTo && *startOfTo == s ? s + 1 : s);
+            }
+            const bool done =
+                QDir(saves).rename(entry, m.captured(1) + QString::number(to) + start + m.captured(3));
             EXPECT_TRUE(done) << entry.toStdString();
             renamed += done ? 1 : 0;
         }
@@ -322,6 +331,18 @@ inline std::ostream& operator<<(std::ostream& out, const Found& f) {
     if (!f.loaded)
         return out << "not loaded: " << f.why.toStdString();
     return out << "game " << f.marker << " (first planet's file: " << f.cityMarker << ")";
+}
+
+// Reads a probe's lines into `into` up to one that starts with `prefix`, waiting until
+// `until`; returns it, or nothing.
+inline std::optional<std::string> ReadUpTo(Probe& probe, const char* prefix, std::vector<std::string>& into,
+                                           Clock::time_point until) {
+    while (auto l = probe.line(until)) {
+        into.push_back(*l);
+        if (StartsWith(*l, prefix))
+            return l;
+    }
+    return std::nullopt;
 }
 
 class SaveRace : public SavedGame {
@@ -353,6 +374,19 @@ protected:
         return probe;
     }
 
+    // Starts over with "g" saved here (marker 1) and a probe that serves copies of itself
+    // that save "g" (save_probe/main.cpp), once it is ready: the processes that save are
+    // copies of one, so that a kill costs no start of a program.
+    void serveSavesOfG(long index, bool exchange, const QStringList& more, std::unique_ptr<Probe>& server) {
+        QDir(saves()).removeRecursively();
+        SetMarker(1);
+        ASSERT_TRUE(Save("g\\main.qz"));
+        server = start(index, exchange, QStringList{"name=g", "steps=1", "serve=1"} + more);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadUpTo(*server, "ready", lines, Clock::now() + std::chrono::seconds(60)))
+            << server->reap().toStdString();
+    }
+
     // Loads name in this process.
     Found load(const QString& name) {
         recorder_.boxes.clear();
@@ -381,17 +415,5 @@ protected:
 
     QTemporaryDir logs_;
 };
-
-// Reads a probe's lines into `into` up to one that starts with `prefix`, waiting until
-// `until`; returns it, or nothing.
-inline std::optional<std::string> ReadUpTo(Probe& probe, const char* prefix, std::vector<std::string>& into,
-                                           Clock::time_point until) {
-    while (auto l = probe.line(until)) {
-        into.push_back(*l);
-        if (StartsWith(*l, prefix))
-            return l;
-    }
-    return std::nullopt;
-}
 
 } // namespace savedtest

@@ -21,19 +21,12 @@ namespace {
 TEST_F(SaveRace, AKilledProcessLeavesTheLastGameSavedOrTheOneItWrote) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
-        QDir(saves()).removeRecursively();
-        SetMarker(1);
-        ASSERT_TRUE(Save("g\\main.qz"));
         long known = 1;
         long index = exchange ? 100 : 200;
         std::map<std::string, int> landed;
-
-        // The processes that save are copies of one that serves them, so that a kill
-        // costs no start of a program.
-        const auto server = start(index, exchange, {"name=g", "steps=1", "serve=1"});
+        std::unique_ptr<Probe> server;
+        ASSERT_NO_FATAL_FAILURE(serveSavesOfG(index, exchange, {}, server));
         std::vector<std::string> lines;
-        ASSERT_TRUE(ReadUpTo(*server, "ready", lines, Clock::now() + std::chrono::seconds(60)))
-            << server->reap().toStdString();
 
         // Kills the copy that saves and checks what the name holds then. Where its id is
         // taken over, its hidden folders name the serving process instead, as though that

@@ -89,16 +89,12 @@ TEST_F(UnseenSaves, ACopyInItsOwnPidNamespaceAndOneOutsideSaveSideBySide) {
 TEST_F(UnseenSaves, AStoppedSaveIsLeftAloneAtEachStepAndAKillFreesWhatItLeftAtOnce) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
-        QDir(saves()).removeRecursively();
-        SetMarker(1);
-        ASSERT_TRUE(Save("g\\main.qz"));
         long known = 1;
         long index = exchange ? 900 : 950;
-        const auto server = start(
-            index, exchange, {"name=g", "steps=1", "serve=1", QStringLiteral("as=%1.1").arg(::getpid())});
+        std::unique_ptr<Probe> server;
+        ASSERT_NO_FATAL_FAILURE(
+            serveSavesOfG(index, exchange, {QStringLiteral("as=%1.1").arg(::getpid())}, server));
         std::vector<std::string> lines;
-        ASSERT_TRUE(ReadUpTo(*server, "ready", lines, Clock::now() + std::chrono::seconds(60)))
-            << server->reap().toStdString();
         std::set<std::string> stoppedAt;
 
         auto saveHere = [&](const char* when) {

@@ -406,6 +406,18 @@ struct Leftover {
     std::shared_ptr<OpenFolder> lock;
 };
 
+// Whether the folder locked for a leftover still stands under its name (or, where the file
+// system gave no lock, whether anything does): a folder under that name since is not the
+// one found dead.
+bool standsLocked(const Leftover& l) {
+    struct stat held {
+    }, named{};
+    if (l.lock->fd < 0)
+        return true;
+    return ::fstat(l.lock->fd, &held) == 0 && ::lstat(native(l.path).constData(), &named) == 0 &&
+           sameFile(held, named);
+}
+
 // The leftovers of stopped saves in folder, by the name of the folder each was for,
 // each locked by this process until the result goes. A name that a running save has a
 // hidden folder for is not among them: that save may yet put its set in place, and
@@ -711,7 +723,10 @@ QString SaveLeftoverOnTheWay(const QString& folder) {
 
 void CleanSaveLeftovers(const QString& folder) {
     const QDir dir(folder);
-    for (const auto& [name, leftovers] : leftoversIn(folder)) {
+    const auto dead = leftoversIn(folder);
+    if (g_seams.cleaning)
+        g_seams.cleaning();
+    for (const auto& [name, leftovers] : dead) {
         const QString target = dir.filePath(name);
         restoreTarget(target, leftovers);
         // Unfinished sets go. A complete set or a game moved aside goes once a saved game
@@ -721,6 +736,8 @@ void CleanSaveLeftovers(const QString& folder) {
                                        [](const Leftover& l) { return l.kind != QLatin1String("saving"); });
         const Standing standing = keeps ? standingUnder(target) : Standing::noGame;
         for (const Leftover& l : leftovers) {
+            if (!standsLocked(l))
+                continue;
             if (l.kind != QLatin1String("saving") && standing != Standing::game && isFolder(l.path))
                 keep(l.path, keptGame(l, target, standing), true);
             else
@@ -775,9 +792,9 @@ QString BeginSaveFolder(const QString& target, SaveLocks& locks) {
             // Its process's id and start alone tell that it runs.
             return written;
         case Lock::busy:
-            // A clean-up that sees this process running leaves it: it is empty.
-            ::rmdir(native(written).constData());
-            break;
+            // The clean-up that holds it removes it by its name, or, where it sees this
+            // process run, leaves it empty for a later one. Freed here, the name could be
+            // made again and that clean-up remove the new folder.
         case Lock::gone:
             break;
         }

@@ -127,11 +127,14 @@ std::vector<KeptFolder> TakeKeptFolders();
 // (a test throws from it to stop the save there, as a kill would); `exchange` false
 // commits as on a file system without the exchange of two folders; `process`, when
 // not empty, is what the hidden folders carry in place of this process's id and start,
-// as a process in another pid namespace or on another machine names its folders.
+// as a process in another pid namespace or on another machine names its folders;
+// `cleaning` is called when a clean-up of leftovers has locked those it found dead and
+// has not yet touched them.
 struct SaveSeams {
     std::function<void(const QString& step)> step;
     bool exchange = true;
     QString process = {};
+    std::function<void()> cleaning = {};
 };
 void SetSaveSeamsForTests(SaveSeams seams);
 // Reports a step to the test hook.

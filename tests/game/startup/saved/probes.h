@@ -316,6 +316,23 @@ inline int GiveIdToAnother(const QString& saves, pid_t from, pid_t to) {
     return renamed;
 }
 
+// Waits until process pid has stopped (a probe that said "hang" stops itself right after;
+// a SIGCONT sent before would be lost); whether it did within `until`.
+inline bool WaitUntilStopped(pid_t pid, Clock::time_point until) {
+    for (;;) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close >= 0 && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't'))
+            return true;
+        if (MillisecondsLeft(until) == 0)
+            return false;
+        ::usleep(1000);
+    }
+}
+
 // What a load in this process found.
 struct Found {
     bool loaded = false;

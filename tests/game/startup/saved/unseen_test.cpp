@@ -6,6 +6,7 @@
 #include "probes.h"
 
 #include <QProcess>
+#include <utility>
 
 namespace savedtest {
 namespace {
@@ -147,6 +148,7 @@ TEST_F(UnseenSaves, AStoppedSaveIsLeftAloneAtEachStepAndAKillFreesWhatItLeftAtOn
 
                 std::set<long> allowed{known, *a.pending};
                 if (goOn) {
+                    ASSERT_TRUE(WaitUntilStopped(child, Clock::now() + std::chrono::seconds(30)));
                     ASSERT_EQ(::kill(child, SIGCONT), 0);
                     const auto saved =
                         ReadUpTo(*server, "saved ", lines, Clock::now() + std::chrono::seconds(30));
@@ -181,6 +183,54 @@ TEST_F(UnseenSaves, AStoppedSaveIsLeftAloneAtEachStepAndAKillFreesWhatItLeftAtOn
             EXPECT_TRUE(stoppedAt.count(step)) << step;
         EXPECT_TRUE(stoppedAt.count(exchange ? "exchanged" : "moved aside"));
         EXPECT_TRUE(server->reap().isEmpty());
+    }
+}
+
+// A save elsewhere has just made its work folder and not yet locked it (it is stopped
+// there) when a clean-up here takes that folder for a dead save's and locks it; the save
+// goes on while the clean-up holds it, finds it taken and writes into another. The
+// clean-up removes only the folder it found dead, never the one the save writes into,
+// and the save is done.
+TEST_F(UnseenSaves, AWorkFolderTakenBeforeItIsLockedIsMadeAgainAndTheSaveIsDone) {
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
+        QDir(saves()).removeRecursively();
+        // It pauses a tenth of a second at each step, so that the clean-up here goes on
+        // while it writes.
+        const auto copy = start(exchange ? 980 : 990, exchange,
+                                {"name=a", "steps=1", "hangat=made", "saves=1", "pause=100000",
+                                 QStringLiteral("as=%1.1").arg(::getpid())});
+        std::vector<std::string> lines;
+        const auto hang = ReadUpTo(*copy, "hang ", lines, Clock::now() + std::chrono::seconds(60));
+        ASSERT_TRUE(hang) << copy->reap().toStdString();
+        ASSERT_EQ(*hang, "hang made");
+        bool wentOn = false;
+        SaveSeams seams;
+        seams.cleaning = [&] {
+            if (std::exchange(wentOn, true))
+                return;
+            ASSERT_TRUE(WaitUntilStopped(copy->pid(), Clock::now() + std::chrono::seconds(30)));
+            ASSERT_EQ(::kill(copy->pid(), SIGCONT), 0);
+            EXPECT_TRUE(ReadUpTo(*copy, "step Planet 01.qz", lines, Clock::now() + std::chrono::seconds(30)))
+                << copy->reap().toStdString();
+        };
+        SetSaveSeamsForTests(seams);
+        recorder_.boxes.clear();
+        SetMarker(5);
+        EXPECT_TRUE(Save("b\\main.qz"));
+        SetSaveSeamsForTests({});
+        EXPECT_TRUE(wentOn);
+        EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+        ASSERT_TRUE(ReadUpTo(*copy, "done", lines, Clock::now() + std::chrono::seconds(60)))
+            << copy->reap().toStdString();
+        EXPECT_TRUE(copy->reap().isEmpty());
+        const Account a = Tally(copy->lines());
+        EXPECT_TRUE(a.boxes.empty()) << a.boxes.front();
+        ASSERT_EQ(a.saved.size(), 1u);
+        const Found f = load(QStringLiteral("a"));
+        EXPECT_TRUE(f.whole()) << f;
+        EXPECT_EQ(f.marker, a.saved.front());
+        EXPECT_EQ(hidden().join(", ").toStdString(), "");
     }
 }
 

@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -100,12 +101,13 @@ struct Saving {
 [[noreturn]] void saveOverAndOver(const Saving& s, bool exchange) {
     using namespace modMain;
     int reached = 0;
+    bool hungAt = false;
     SaveSeams seams;
     seams.exchange = exchange;
     seams.step = [&](const QString& step) {
         if (s.steps)
             say(QStringLiteral("step ") + step);
-        if (++reached == s.hang || step == s.hangAt) {
+        if (++reached == s.hang || (step == s.hangAt && !std::exchange(hungAt, true))) {
             say(QStringLiteral("hang ") + step);
             ::raise(SIGSTOP);
         }

@@ -139,9 +139,18 @@ struct OpenFolder {
     int release() { return std::exchange(fd, -1); }
 };
 
-// Whether two stats name the same file.
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Opens a folder (no link) for a lock or for the files in it: the descriptor, or -1.
+int openFolder(const QString& path) {
+    return ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether the folder open as fd still stands under path: a lock on a folder that has left
+// the name since tells nothing about the name.
+bool standsUnder(int fd, const QString& path) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(native(path).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 enum class Lock {
@@ -152,21 +161,19 @@ enum class Lock {
 };
 
 // Takes the advisory lock on the folder under path without waiting, and checks that the
-// folder locked still stands under path: a lock on a folder already renamed or removed
-// tells nothing about the name.
+// folder locked still stands under path.
 Lock lockFolder(const QString& path, OpenFolder& folder) {
-    folder.fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    folder.fd = openFolder(path);
     if (folder.fd < 0)
         return errno == ENOENT ? Lock::gone : Lock::unsupported;
-    if (::flock(folder.fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    int error = vb::InjectedFileFault(vb::FileCall::Lock, path);
+    if (error == 0 && ::flock(folder.fd, LOCK_EX | LOCK_NB) != 0)
+        error = errno;
+    if (error != 0) {
         ::close(folder.release());
         return error == EWOULDBLOCK ? Lock::busy : Lock::unsupported;
     }
-    struct stat held {
-    }, named{};
-    if (::fstat(folder.fd, &held) != 0 || ::lstat(native(path).constData(), &named) != 0 ||
-        !sameFile(held, named)) {
+    if (!standsUnder(folder.fd, path)) {
         ::close(folder.release());
         return Lock::gone;
     }
@@ -387,7 +394,7 @@ enum class Standing {
 };
 
 Standing standingUnder(const QString& path) {
-    if (!isFolder(path) || !listFolder(path).error.isEmpty())
+    if (!isFolder(path))
         return Standing::noGame;
     struct stat st {};
     if (::lstat(native(path + QStringLiteral("/main.qz")).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -405,18 +412,6 @@ struct Leftover {
     // and has not locked it yet finds it taken and makes another.
     std::shared_ptr<OpenFolder> lock;
 };
-
-// Whether the folder locked for a leftover still stands under its name (or, where the file
-// system gave no lock, whether anything does): a folder under that name since is not the
-// one found dead.
-bool standsLocked(const Leftover& l) {
-    struct stat held {
-    }, named{};
-    if (l.lock->fd < 0)
-        return true;
-    return ::fstat(l.lock->fd, &held) == 0 && ::lstat(native(l.path).constData(), &named) == 0 &&
-           sameFile(held, named);
-}
 
 // The leftovers of stopped saves in folder, by the name of the folder each was for,
 // each locked by this process until the result goes. A name that a running save has a
@@ -539,7 +534,6 @@ struct WrittenFile {
 // is moved, and every file as it was on the disk.
 struct WrittenSet {
     OpenFolder folder;
-    struct stat folderStat {};
     std::vector<WrittenFile> files;
 };
 
@@ -547,8 +541,8 @@ struct WrittenSet {
 // A file that is not there fails the save, named: something removed it since it was
 // written.
 void syncSet(const QString& written, const QStringList& files, WrittenSet& set) {
-    set.folder.fd = ::open(native(written).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (set.folder.fd < 0 || ::fstat(set.folder.fd, &set.folderStat) != 0)
+    set.folder.fd = openFolder(written);
+    if (set.folder.fd < 0)
         vb::RaiseFileSystemError(errno, written);
     for (const QString& name : files) {
         const QString path = written + QLatin1Char('/') + name;
@@ -584,10 +578,7 @@ Fault notWholeUnder(const WrittenSet& set, const QString& target) {
             break;
         }
     }
-    struct stat standing {};
-    if (!fault || ::lstat(native(target).constData(), &standing) != 0 || !sameFile(standing, set.folderStat))
-        return {};
-    return fault;
+    return fault && standsUnder(set.folder.fd, target) ? fault : Fault{};
 }
 
 // How many folders a save makes before it gives up, where clean-ups elsewhere take
@@ -736,7 +727,8 @@ void CleanSaveLeftovers(const QString& folder) {
                                        [](const Leftover& l) { return l.kind != QLatin1String("saving"); });
         const Standing standing = keeps ? standingUnder(target) : Standing::noGame;
         for (const Leftover& l : leftovers) {
-            if (!standsLocked(l))
+            // A folder under that name since is not the one found dead.
+            if (l.lock->fd >= 0 && !standsUnder(l.lock->fd, l.path))
                 continue;
             if (l.kind != QLatin1String("saving") && standing != Standing::game && isFolder(l.path))
                 keep(l.path, keptGame(l, target, standing), true);
@@ -926,6 +918,14 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
         if (!newSet.isEmpty())
             removeSaveFolder(newSet);
         if (fault) {
+            // After an exchange the old game has the work folder's name, which a clean-up
+            // takes for an unfinished set: set aside, it stays while the game under its name
+            // does not load.
+            if (old == written) {
+                if (const QString aside = hiddenSibling(target, QStringLiteral("replaced"));
+                    renamePath(old, aside) == 0)
+                    old = aside;
+            }
             told(old);
             vb::raise(
                 fault.number,

@@ -444,7 +444,6 @@ bool Save(const QString& sName) {
     // Held until the save is over, whichever way it ends.
     SaveLocks locks;
     QString temp;
-    QStringList files{path.mainName};
     QString failure;
     try {
         temp = BeginSaveFolder(path.folder, locks);
@@ -458,25 +457,25 @@ bool Save(const QString& sName) {
             else
                 clsPlanet().Save(file);
             checkWrittenSize(temp, planetFileName(i));
-            files << planetFileName(i);
             SaveStep(planetFileName(i));
         }
         if (!Cosmos)
             Cosmos = std::make_shared<clsSpace>();
         Cosmos->Save(classFileName(temp, QStringLiteral("Cosmos.qz")));
         checkWrittenSize(temp, QStringLiteral("Cosmos.qz"));
-        files << QStringLiteral("Cosmos.qz");
         SaveStep(QStringLiteral("Cosmos.qz"));
         if (!Economy)
             vb::raise(vb::errObjectNotSet);
         Economy->Save(classFileName(temp, QStringLiteral("Economy.qz")));
         checkWrittenSize(temp, QStringLiteral("Economy.qz"));
-        files << QStringLiteral("Economy.qz");
         SaveStep(QStringLiteral("Economy.qz"));
         writeMain(f, false);
         vb::Close(f);
         checkWrittenSize(temp, path.mainName);
         SaveStep(path.mainName);
+        QStringList files{path.mainName, QStringLiteral("Cosmos.qz"), QStringLiteral("Economy.qz")};
+        for (int i = 1; i <= 2 * iPlanetenAnzahl; ++i)
+            files << planetFileName(i);
         CommitSaveFolder(temp, files, path.folder, locks);
     } catch (const vb::Error& e) {
         failure = errorDetail(e);

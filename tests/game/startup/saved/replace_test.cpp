@@ -506,6 +506,69 @@ TEST_F(SaveReplaces, AFileOfTheSetGoneBeforeTheSaveIsDoneFailsItAndKeepsTheGameB
             }
 }
 
+// A file of the set is removed once the set has the name, and the old game cannot take
+// the name back. The save fails, says which file is missing and where the old game is
+// kept; that hidden folder is not taken for an unfinished set: the next save beside it
+// keeps it, without naming it again, while the game under the name does not load, and
+// once the name is free a load puts it back.
+TEST_F(SaveReplaces, AFileGoneWhereTheOldGameCannotTakeTheNameBackKeepsTheOldGame) {
+    const QString target = QDir::cleanPath(folder("first"));
+    const struct Case {
+        const char* what;
+        bool exchange;
+        std::set<int> failed; // the renames to the name that fail, counted from 1
+        bool nameFree;        // neither game has the name after
+    } cases[] = {
+        {"the exchange back fails", true, {2}, false},
+        {"neither game can take the name", false, {2, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lMoney(0) = 11;
+        const auto oldGame = saveAs("first");
+        int toTarget = 0;
+        vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+            return call == vb::FileCall::Rename && path == target && c.failed.count(++toTarget) ? EIO : 0;
+        });
+        SetSaveSeamsForTests({[&](const QString& step) {
+                                  if (step == (c.exchange ? "exchanged" : "placed"))
+                                      QFile::remove(target + "/Planet 01.qz");
+                              },
+                              c.exchange});
+        recorder_.boxes.clear();
+        lMoney(0) = 22;
+        EXPECT_FALSE(Save("first\\main.qz"));
+        vb::SetFileFaultsForTests({});
+        SetSaveSeamsForTests({});
+        const QStringList aside = Hidden(saves(), "first", "replaced");
+        ASSERT_EQ(aside.size(), 1);
+        const QString kept = folder(aside[0]);
+        EXPECT_EQ(ReadFolder(kept), oldGame);
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The game could not be saved:\r\n" + target +
+                   "/Planet 01.qz: The file was written, but is missing now.\r\nThe game saved there before "
+                   "could not take its name back (Device I/O error) and is kept in the hidden folder " +
+                   kept +
+                   (c.nameFree ? " until a load of that name or the next save beside it puts it back" : "") +
+                   ".")
+                      .toStdString());
+        EXPECT_EQ(QFileInfo::exists(target), !c.nameFree);
+        if (!c.nameFree) {
+            recorder_.boxes.clear();
+            ASSERT_TRUE(Save("second\\main.qz"));
+            // Named once, by the failed save.
+            EXPECT_TRUE(recorder_.boxes.empty());
+            EXPECT_EQ(ReadFolder(kept), oldGame);
+            QDir(target).removeRecursively();
+        }
+        lMoney(0) = 0;
+        ASSERT_TRUE(Load("first\\main.qz"));
+        EXPECT_EQ(lMoney(0), 11);
+        EXPECT_EQ(AllEntries(saves()), "first, second");
+        EXPECT_FALSE(AnyFileOpen());
+    }
+}
+
 // Where the file system cannot exchange two folders, another process makes a folder
 // under the name after the old game is moved aside and before the new one takes its
 // place. The save fails and says where the old game is; that hidden folder is the only
@@ -700,41 +763,51 @@ TEST_F(SaveReplaces, NothingIsPutBackWhileAnotherProcessSavesTheName) {
     // The process that started this one runs while it does: its hidden folders are
     // those of a save still running.
     const qint64 running = ::getppid();
-    // Saved under other names first: a save beside them would put them in place.
-    for (const int money : {1, 2, 3}) {
-        lMoney(0) = money;
-        ASSERT_TRUE(Save(QString::number(money) + "\\main.qz"));
+    // Where the file system refuses locks, the ids and starts in the names tell alone.
+    for (const bool locks : {true, false}) {
+        SCOPED_TRACE(locks ? "the file system locks folders" : "the file system refuses locks");
+        vb::SetFileFaultsForTests([locks](vb::FileCall call, const QString&) {
+            return !locks && call == vb::FileCall::Lock ? ENOLCK : 0;
+        });
+        // Saved under other names first: a save beside them would put them in place.
+        for (const int money : {1, 2, 3}) {
+            lMoney(0) = money;
+            ASSERT_TRUE(Save(QString::number(money) + "\\main.qz"));
+        }
+        const auto placing = ReadFolder(folder("3"));
+        ASSERT_TRUE(QDir().rename(folder("1"), folder(QStringLiteral(".g.replaced-%1-5").arg(::getpid()))));
+        ASSERT_TRUE(QDir().rename(folder("2"), folder(QStringLiteral(".g.replaced-%1-1").arg(running))));
+        ASSERT_TRUE(QDir().rename(folder("3"), folder(QStringLiteral(".g.complete-%1-1").arg(running))));
+        const std::string tree = TreeText(outer_.path());
+
+        recorder_.boxes.clear();
+        lMoney(0) = 9;
+        EXPECT_FALSE(Load("g\\main.qz"));
+        EXPECT_EQ(refusal().toStdString(),
+                  ("The saved game could not be loaded:\r\n" + target + "/main.qz: the file does not exist.")
+                      .toStdString());
+        EXPECT_EQ(lMoney(0), 9);
+        EXPECT_EQ(TreeText(outer_.path()), tree);
+        recorder_.boxes.clear();
+        ASSERT_TRUE(Save("other\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        QDir(folder("other")).removeRecursively();
+        EXPECT_EQ(TreeText(outer_.path()), tree);
+
+        // The running save puts its set in place and removes what it set aside; the next
+        // save beside it removes the older game, as a saved game now stands under its name.
+        ASSERT_TRUE(QDir().rename(folder(QStringLiteral(".g.complete-%1-1").arg(running)), target));
+        ASSERT_TRUE(QDir(folder(QStringLiteral(".g.replaced-%1-1").arg(running))).removeRecursively());
+        ASSERT_TRUE(Save("other\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        EXPECT_EQ(AllEntries(saves()), "first, g, other, second");
+        ASSERT_TRUE(Load("g\\main.qz"));
+        EXPECT_EQ(lMoney(0), 3);
+        EXPECT_EQ(ReadFolder(target), placing);
+        vb::SetFileFaultsForTests({});
+        QDir(target).removeRecursively();
+        QDir(folder("other")).removeRecursively();
     }
-    const auto placing = ReadFolder(folder("3"));
-    ASSERT_TRUE(QDir().rename(folder("1"), folder(QStringLiteral(".g.replaced-%1-5").arg(::getpid()))));
-    ASSERT_TRUE(QDir().rename(folder("2"), folder(QStringLiteral(".g.replaced-%1-1").arg(running))));
-    ASSERT_TRUE(QDir().rename(folder("3"), folder(QStringLiteral(".g.complete-%1-1").arg(running))));
-    const std::string tree = TreeText(outer_.path());
-
-    recorder_.boxes.clear();
-    lMoney(0) = 9;
-    EXPECT_FALSE(Load("g\\main.qz"));
-    EXPECT_EQ(refusal().toStdString(),
-              ("The saved game could not be loaded:\r\n" + target + "/main.qz: the file does not exist.")
-                  .toStdString());
-    EXPECT_EQ(lMoney(0), 9);
-    EXPECT_EQ(TreeText(outer_.path()), tree);
-    recorder_.boxes.clear();
-    ASSERT_TRUE(Save("other\\main.qz"));
-    EXPECT_TRUE(recorder_.boxes.empty());
-    QDir(folder("other")).removeRecursively();
-    EXPECT_EQ(TreeText(outer_.path()), tree);
-
-    // The running save puts its set in place and removes what it set aside; the next
-    // save beside it removes the older game, as a saved game now stands under its name.
-    ASSERT_TRUE(QDir().rename(folder(QStringLiteral(".g.complete-%1-1").arg(running)), target));
-    ASSERT_TRUE(QDir(folder(QStringLiteral(".g.replaced-%1-1").arg(running))).removeRecursively());
-    ASSERT_TRUE(Save("other\\main.qz"));
-    EXPECT_TRUE(recorder_.boxes.empty());
-    EXPECT_EQ(AllEntries(saves()), "first, g, other, second");
-    ASSERT_TRUE(Load("g\\main.qz"));
-    EXPECT_EQ(lMoney(0), 3);
-    EXPECT_EQ(ReadFolder(target), placing);
 }
 
 // A save names its hidden folders by its process's id and the time it started. After a

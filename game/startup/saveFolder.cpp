@@ -555,11 +555,34 @@ void syncSet(const QString& written, const QStringList& files, WrittenSet& set) 
     syncPath(written);
 }
 
+// Where the folder open as fd stands now, as the system names it; empty when it cannot
+// tell. A folder removed since is named so (" (deleted)" after its last name).
+QString currentPath(int fd) {
+    char buffer[4096];
+    const QByteArray link = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
+    return n > 0 && static_cast<size_t>(n) < sizeof buffer ? QFile::decodeName(QByteArray(buffer, n))
+                                                           : QString();
+}
+
+// Whether the set open as fd stands under a hidden name of a save of target, beside it:
+// a later save of the name that cannot exchange folders moves it there before it puts
+// its own in place, and what stands under the name then is that save's to check.
+bool setAsideForTarget(int fd, const QString& target) {
+    const QFileInfo now(currentPath(fd));
+    const QFileInfo t(target);
+    if (now.fileName().isEmpty() || now.path() != t.path())
+        return false;
+    const auto m = leftoverName().match(now.fileName());
+    return m.hasMatch() && m.captured(1) == t.fileName();
+}
+
 // Why the set does not stand whole under target: a file of it missing there, or changed
-// since it was written. Nothing when it is whole, and nothing when another folder has
-// taken the name since: a later save of the name replaced this one and removes its
-// files, and what stands there now is that save's to check. That save takes the name
-// before it removes anything, so the name is looked at after the files.
+// since it was written, or nothing under the name at all (something took the whole set
+// off it). Nothing when it is whole, and nothing when another folder has taken the name
+// since: a later save of the name replaced this one and removes its files, and what
+// stands there now is that save's to check. That save takes the name before it removes
+// anything, so the name is looked at after the files.
 Fault notWholeUnder(const WrittenSet& set, const QString& target) {
     Fault fault;
     for (const WrittenFile& file : set.files) {
@@ -578,7 +601,13 @@ Fault notWholeUnder(const WrittenSet& set, const QString& target) {
             break;
         }
     }
-    return fault && standsUnder(set.folder.fd, target) ? fault : Fault{};
+    if (occupied(target))
+        return standsUnder(set.folder.fd, target) ? fault : Fault{};
+    // A later save of the name moves this set aside for a moment, and has put its own
+    // under the name once this one is gone.
+    if (setAsideForTarget(set.folder.fd, target) || occupied(target))
+        return {};
+    return {vb::errPathNotFound, QStringLiteral("The folder was written, but is missing now."), target};
 }
 
 // How many folders a save makes before it gives up, where clean-ups elsewhere take
@@ -843,6 +872,9 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
         putBack = [=](QString& newSet) {
             const int failed = exchange(written, target);
             newSet = failed == 0 ? written : QString();
+            // Nothing left under the name to change places with: the old game takes it.
+            if (failed == ENOENT && !occupied(target))
+                return renamePath(written, target);
             return failed;
         };
     } else if (!cannotExchange(error)) {
@@ -884,6 +916,9 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
             newSet = hiddenSibling(target, QStringLiteral("saving"));
             if (const int failed = renamePath(target, newSet)) {
                 newSet.clear();
+                // Nothing left under the name to move off it: the old game takes it.
+                if (failed == ENOENT && !occupied(target))
+                    return renamePath(aside, target);
                 return failed;
             }
             const int failed = renamePath(aside, target);
@@ -904,7 +939,8 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
         const int failed = putBack(newSet);
         flushToDisk(parent);
         if (failed == 0) {
-            removeSaveFolder(newSet);
+            if (!newSet.isEmpty())
+                removeSaveFolder(newSet);
             if (fault)
                 fault.raise();
             vb::raise(vb::errPathFileAccess, listing.notReplaced(), target);

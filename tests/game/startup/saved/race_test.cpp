@@ -146,6 +146,56 @@ TEST_F(SaveRace, AGameSetAsideByAKilledSaveComesBackThoughItsIdNamesAnotherProce
     sleeper.waitForFinished();
 }
 
+// This process's save of "g" has just put its set under the name when a save of "g" in
+// another process, where folders are moved one by one, moves that set aside and stops
+// before it puts its own in place: nothing stands under the name while this save checks
+// it, but the set was not lost, it is the other save's to replace. This save is done;
+// once the other goes on, so is that one, and the name loads its game.
+TEST_F(SaveRace, ASetALaterSaveOfTheNameMovesAsideIsNoFailure) {
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "this save exchanges the folders" : "this save moves the folders one by one");
+        QDir(saves()).removeRecursively();
+        SetMarker(1);
+        ASSERT_TRUE(Save("g\\main.qz"));
+        const auto later = start(exchange ? 610 : 620, false,
+                                 {"name=g", "steps=1", "hangat=moved aside", "saves=1", "go=1"});
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadUpTo(*later, "ready", lines, Clock::now() + std::chrono::seconds(60)))
+            << later->reap().toStdString();
+        bool setAside = false;
+        SetSaveSeamsForTests(
+            {[&](const QString& step) {
+                 if (step != (exchange ? "exchanged" : "placed"))
+                     return;
+                 later->send("go");
+                 ASSERT_TRUE(
+                     ReadUpTo(*later, "hang moved aside", lines, Clock::now() + std::chrono::seconds(60)))
+                     << later->reap().toStdString();
+                 ASSERT_TRUE(WaitUntilStopped(later->pid(), Clock::now() + std::chrono::seconds(30)));
+                 setAside = !QFileInfo::exists(folder("g"));
+             },
+             exchange});
+        recorder_.boxes.clear();
+        SetMarker(2);
+        EXPECT_TRUE(Save("g\\main.qz"));
+        SetSaveSeamsForTests({});
+        EXPECT_TRUE(setAside);
+        EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+
+        ASSERT_EQ(::kill(later->pid(), SIGCONT), 0);
+        ASSERT_TRUE(ReadUpTo(*later, "done", lines, Clock::now() + std::chrono::seconds(60)))
+            << later->reap().toStdString();
+        EXPECT_TRUE(later->reap().isEmpty());
+        const Account a = Tally(later->lines());
+        EXPECT_TRUE(a.boxes.empty()) << a.boxes.front();
+        ASSERT_EQ(a.saved.size(), 1u);
+        const Found f = load(QStringLiteral("g"));
+        EXPECT_TRUE(f.whole()) << f;
+        EXPECT_EQ(f.marker, a.saved.front());
+        EXPECT_EQ(hidden().join(", ").toStdString(), "");
+    }
+}
+
 // Two processes save "g" beside each other, loading it after each save, while a third
 // saves "h" in the same folder (its clean-up runs beside their work) and loads both,
 // and this process loads both all the while; then all are killed at once. Every load

@@ -506,6 +506,61 @@ TEST_F(SaveReplaces, AFileOfTheSetGoneBeforeTheSaveIsDoneFailsItAndKeepsTheGameB
             }
 }
 
+// Something else takes the whole set off its name the moment it has it: removes it, or
+// moves it out of Saves. The save fails and says so; the game that stood under the name
+// before stands there again (or nothing, where there was none), a set moved away stays
+// where it went, nothing is left hidden, and the next save of the name is done.
+TEST_F(SaveReplaces, ASetGoneWholeFromItsNameFailsTheSaveAndKeepsTheGameBefore) {
+    const QString target = QDir::cleanPath(folder("g"));
+    const QString away = outer_.path() + "/away";
+    for (const bool exchange : {true, false})
+        for (const bool before : {true, false})
+            for (const bool moved : {false, true}) {
+                SCOPED_TRACE(
+                    std::string(exchange ? "exchanging the folders, " : "moving the folders one by one, ") +
+                    (before ? "a game saved before, " : "no game before, ") +
+                    (moved ? "moved away" : "removed"));
+                QDir(target).removeRecursively();
+                QDir(away).removeRecursively();
+                lMoney(0) = 71;
+                const auto oldGame = before ? saveAs("g") : QMap<QString, QByteArray>();
+                const QString step = exchange && before ? "exchanged" : "placed";
+                QMap<QString, QByteArray> newGame;
+                SetSaveSeamsForTests({[&](const QString& reached) {
+                                          if (reached != step)
+                                              return;
+                                          newGame = ReadFolder(target);
+                                          ASSERT_TRUE(moved ? QDir().rename(target, away)
+                                                            : QDir(target).removeRecursively());
+                                      },
+                                      exchange});
+                recorder_.boxes.clear();
+                lMoney(0) = 72;
+                EXPECT_FALSE(Save("g\\main.qz"));
+                SetSaveSeamsForTests({});
+                EXPECT_EQ(refusal().toStdString(), ("The game could not be saved:\r\n" + target +
+                                                    ": The folder was written, but is missing now.")
+                                                       .toStdString());
+                if (before)
+                    EXPECT_EQ(ReadFolder(target), oldGame);
+                else
+                    EXPECT_FALSE(QFileInfo::exists(target));
+                EXPECT_EQ(AllEntries(saves()), before ? "first, g, second" : "first, second");
+                EXPECT_TRUE(newGame.contains("main.qz"));
+                if (moved) {
+                    EXPECT_EQ(ReadFolder(away), newGame);
+                }
+                EXPECT_FALSE(AnyFileOpen());
+
+                recorder_.boxes.clear();
+                ASSERT_TRUE(Save("g\\main.qz"));
+                EXPECT_TRUE(recorder_.boxes.empty());
+                lMoney(0) = 0;
+                ASSERT_TRUE(Load("g\\main.qz"));
+                EXPECT_EQ(lMoney(0), 72);
+            }
+}
+
 // A file of the set is removed once the set has the name, and the old game cannot take
 // the name back. The save fails, says which file is missing and where the old game is
 // kept; that hidden folder is not taken for an unfinished set: the next save beside it

@@ -120,6 +120,9 @@ protected:
     }
     void TearDown() override {
         vb::SetFreeSpaceForTests(-1);
+        // A test that fails half-way leaves its faults behind: the next would fail in its
+        // set-up and hide the one that failed.
+        vb::SetFileFaultsForTests({});
         SetSaveSeamsForTests({});
         // Folders a test left for its saves to name are no concern of the next test.
         TakeKeptFolders();

@@ -36,12 +36,26 @@ SaveSeams g_seams;
 
 // "." & target name & "." & kind & "-" & process & "-" & n, where process is the id of
 // the process that saves and, where the system tells it, "." & the time it started. Names
-// of earlier versions carry the id alone.
+// of earlier versions carry the id alone. The kinds: a set being written ("saving"), a
+// complete one waiting for the name ("complete"), the game it replaces ("replaced"), and
+// the mark of a folder the save command made for the save ("claimed").
 const QRegularExpression& leftoverName() {
     static const QRegularExpression re(
-        QStringLiteral("^\\.(.+)\\.(saving|complete|replaced)-(\\d+)(?:\\.(\\d+))?-(\\d+)$"));
+        QStringLiteral("^\\.(.+)\\.(saving|complete|replaced|claimed)-(\\d+)(?:\\.(\\d+))?-(\\d+)$"));
     return re;
 }
+
+const QString kClaimed = QStringLiteral("claimed");
+
+// Whether a leftover of that kind may hold a game: the only copy of one, maybe.
+bool holdsGame(const QString& kind) {
+    return kind == QLatin1String("complete") || kind == QLatin1String("replaced");
+}
+
+// The names of the marks of the folders this process's save command made for the saves it
+// runs: no leftover of a stopped save, though this process's id is in their names, and
+// where the file system refuses locks nothing else tells.
+std::set<QString> g_ownMarks;
 
 // This process as its hidden folders name it. Taken anew at each call: a process made
 // by fork has an id and a start of its own.
@@ -160,24 +174,27 @@ enum class Lock {
     unsupported, // the file system refuses locks, or path is no folder
 };
 
-// Takes the advisory lock on the folder under path without waiting, and checks that the
+// Takes the advisory lock on the folder open as fd without waiting, and checks that the
 // folder locked still stands under path.
+Lock lockOpenFolder(int fd, const QString& path) {
+    int error = vb::InjectedFileFault(vb::FileCall::Lock, path);
+    if (error == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        error = errno;
+    if (error != 0)
+        return error == EWOULDBLOCK ? Lock::busy : Lock::unsupported;
+    return standsUnder(fd, path) ? Lock::taken : Lock::gone;
+}
+
+// Opens the folder under path and takes its lock; the folder stays open only when the
+// lock was taken.
 Lock lockFolder(const QString& path, OpenFolder& folder) {
     folder.fd = openFolder(path);
     if (folder.fd < 0)
         return errno == ENOENT ? Lock::gone : Lock::unsupported;
-    int error = vb::InjectedFileFault(vb::FileCall::Lock, path);
-    if (error == 0 && ::flock(folder.fd, LOCK_EX | LOCK_NB) != 0)
-        error = errno;
-    if (error != 0) {
+    const Lock state = lockOpenFolder(folder.fd, path);
+    if (state != Lock::taken)
         ::close(folder.release());
-        return error == EWOULDBLOCK ? Lock::busy : Lock::unsupported;
-    }
-    if (!standsUnder(folder.fd, path)) {
-        ::close(folder.release());
-        return Lock::gone;
-    }
-    return Lock::taken;
+    return state;
 }
 
 // Whether a leftover belongs to a save that another process is running right now. After
@@ -429,6 +446,10 @@ std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
         const auto m = leftoverName().match(info.fileName());
         if (!m.hasMatch() || running.count(m.captured(1)))
             continue;
+        if (g_ownMarks.count(info.fileName())) {
+            running.insert(m.captured(1));
+            continue;
+        }
         auto lock = std::make_shared<OpenFolder>();
         const Lock state = lockFolder(info.filePath(), *lock);
         const qint64 start = m.hasCaptured(4) ? m.captured(4).toLongLong() : -1;
@@ -458,6 +479,20 @@ void restoreTarget(const QString& target, const std::vector<Leftover>& leftovers
     }
     if (best && std::rename(native(best->path).constData(), native(target).constData()) == 0)
         flushToDisk(QFileInfo(target).path());
+}
+
+// Removes the folder under path while it is empty and no save holds it: the folder a
+// save command made, found with the mark of a save that no longer runs. A save command
+// elsewhere that has just made a folder of that name and finds it taken picks another
+// name.
+void removeEmptyFolder(const QString& path) {
+    OpenFolder folder;
+    const Lock state = lockFolder(path, folder);
+    if (state == Lock::busy || state == Lock::gone || !isFolder(path))
+        return;
+    // Only an empty folder goes: one that holds a game, or anything, is refused.
+    if (vb::InjectedFileFault(vb::FileCall::Remove, path) == 0 && ::rmdir(native(path).constData()) == 0)
+        flushToDisk(QFileInfo(path).path());
 }
 
 // Why a complete set or a game moved aside is kept: while no saved game that loads
@@ -625,6 +660,95 @@ void SaveLocks::hold(int fd) {
     fds_.push_back(fd);
 }
 
+NewSaveFolder::~NewSaveFolder() {
+    if (!mark_.isEmpty())
+        g_ownMarks.erase(QFileInfo(mark_).fileName());
+    for (const int fd : {folderFd_, markFd_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool NewSaveFolder::make(const QString& folder) {
+    const QString path = QDir::cleanPath(folder);
+    // The mark comes first, so that a kill before the folder is made leaves nothing the
+    // player sees. It is made and locked as a work folder is (BeginSaveFolder).
+    for (int attempt = 1; mark_.isEmpty(); ++attempt) {
+        const QString mark = hiddenSibling(path, kClaimed);
+        int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, mark);
+        if (error == 0 && ::mkdir(native(mark).constData(), 0777) != 0)
+            error = errno;
+        if (error == EEXIST && attempt < kWorkFolderAttempts)
+            continue;
+        if (error != 0)
+            vb::RaiseFileSystemError(error, path);
+        OpenFolder locked;
+        switch (lockFolder(mark, locked)) {
+        case Lock::taken:
+            markFd_ = locked.release();
+            [[fallthrough]];
+        case Lock::unsupported:
+            mark_ = mark;
+            g_ownMarks.insert(QFileInfo(mark).fileName());
+            break;
+        case Lock::busy:
+        case Lock::gone:
+            if (attempt == kWorkFolderAttempts)
+                vb::raise(
+                    vb::errPathFileAccess,
+                    QStringLiteral("Saves in other programs took each hidden folder the game made beside it"),
+                    path);
+            break;
+        }
+    }
+    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, path);
+    if (error == 0 && ::mkdir(native(path).constData(), 0777) != 0)
+        error = errno;
+    if (error == EEXIST) {
+        dropMark();
+        return false;
+    }
+    if (error != 0) {
+        dropMark();
+        vb::RaiseFileSystemError(error, path);
+    }
+    folderFd_ = openFolder(path);
+    if (folderFd_ >= 0) {
+        const Lock state = lockOpenFolder(folderFd_, path);
+        if (state == Lock::busy || state == Lock::gone) {
+            // A clean-up elsewhere took it for the folder of a stopped save the moment it
+            // was made: it is that clean-up's to remove.
+            ::close(std::exchange(folderFd_, -1));
+            dropMark();
+            return false;
+        }
+    }
+    folder_ = path;
+    return true;
+}
+
+void NewSaveFolder::end(bool saved) {
+    // A failed save leaves what stood under the name: the empty folder made for it, which
+    // goes as though it had not been made. Only an empty folder goes.
+    if (!saved && !folder_.isEmpty() && (folderFd_ < 0 || standsUnder(folderFd_, folder_)) &&
+        vb::InjectedFileFault(vb::FileCall::Remove, folder_) == 0 &&
+        ::rmdir(native(folder_).constData()) == 0)
+        flushToDisk(QFileInfo(folder_).path());
+    if (folderFd_ >= 0)
+        ::close(std::exchange(folderFd_, -1));
+    folder_.clear();
+    dropMark();
+}
+
+void NewSaveFolder::dropMark() {
+    if (mark_.isEmpty())
+        return;
+    removeSaveFolder(mark_);
+    g_ownMarks.erase(QFileInfo(mark_).fileName());
+    mark_.clear();
+    if (markFd_ >= 0)
+        ::close(std::exchange(markFd_, -1));
+}
+
 QString ReplaceRefusal(const QString& target) {
     // By name first, so that a way round ("Saves\x\..") is caught as well as a link.
     const QString folder = QDir::cleanPath(target);
@@ -748,22 +872,33 @@ void CleanSaveLeftovers(const QString& folder) {
         g_seams.cleaning();
     for (const auto& [name, leftovers] : dead) {
         const QString target = dir.filePath(name);
+        // The folder a stopped save command made holds no game while it is empty: it goes
+        // before a set of that save takes the name, and again where the empty folder came
+        // back from aside.
+        const bool claimed = std::any_of(leftovers.begin(), leftovers.end(),
+                                         [](const Leftover& l) { return l.kind == kClaimed; });
+        if (claimed)
+            removeEmptyFolder(target);
         restoreTarget(target, leftovers);
+        if (claimed)
+            removeEmptyFolder(target);
         // Unfinished sets go. A complete set or a game moved aside goes once a saved game
         // that loads stands under its name, as the save that put it there would have
         // removed it; until then it may be the only good copy of a game.
         const bool keeps = std::any_of(leftovers.begin(), leftovers.end(),
-                                       [](const Leftover& l) { return l.kind != QLatin1String("saving"); });
+                                       [](const Leftover& l) { return holdsGame(l.kind); });
         const Standing standing = keeps ? standingUnder(target) : Standing::noGame;
-        for (const Leftover& l : leftovers) {
-            // A folder under that name since is not the one found dead.
-            if (l.lock->fd >= 0 && !standsUnder(l.lock->fd, l.path))
-                continue;
-            if (l.kind != QLatin1String("saving") && standing != Standing::game && isFolder(l.path))
-                keep(l.path, keptGame(l, target, standing), true);
-            else
-                removeSaveFolder(l.path);
-        }
+        // The marks go last: a clean-up stopped before finds the folder's mark again.
+        for (const bool marks : {false, true})
+            for (const Leftover& l : leftovers) {
+                // A folder under that name since is not the one found dead.
+                if ((l.kind == kClaimed) != marks || (l.lock->fd >= 0 && !standsUnder(l.lock->fd, l.path)))
+                    continue;
+                if (holdsGame(l.kind) && standing != Standing::game && isFolder(l.path))
+                    keep(l.path, keptGame(l, target, standing), true);
+                else
+                    removeSaveFolder(l.path);
+            }
     }
     forgetGone();
 }

@@ -66,6 +66,39 @@ private:
     std::vector<int> fds_;
 };
 
+// The folder of a new saved game that the save command makes in Saves before it saves
+// there: made in one step that only one process can win, so that two copies of the game
+// that save in the same second never save under one name. While the save runs, a hidden
+// mark beside it ("." & name & ".claimed-" & process & "-" & n), made first and locked
+// as a save's work folder is, tells that the folder is that save's: a clean-up that
+// finds the mark of a save that no longer runs removes the folder while it is empty (a
+// game put there stays), so that a kill leaves no folder that the load command offers
+// and that holds no game.
+class NewSaveFolder {
+public:
+    NewSaveFolder() = default;
+    // As after a kill: the locks go, and what was made stays for a clean-up.
+    ~NewSaveFolder();
+    NewSaveFolder(const NewSaveFolder&) = delete;
+    NewSaveFolder& operator=(const NewSaveFolder&) = delete;
+    // Makes folder (empty) for this save; false when something had the name already, or a
+    // clean-up elsewhere took the folder the moment it was made: another name is to be
+    // picked. Raises the run-time error of the cause, naming folder, when it cannot be
+    // made.
+    bool make(const QString& folder);
+    // The save is over: where it failed, the folder goes while it is still the empty one
+    // made; then the mark.
+    void end(bool saved);
+
+private:
+    void dropMark();
+
+    QString folder_;
+    QString mark_;
+    int folderFd_ = -1;
+    int markFd_ = -1;
+};
+
 // The hidden folder a save of target writes into, made empty and locked in `locks`;
 // the leftovers of stopped saves beside it are cleaned first. Raises a run-time error
 // naming the chosen folder when it cannot be made.
@@ -76,10 +109,10 @@ QString BeginSaveFolder(const QString& target, SaveLocks& locks);
 // also when target is no longer one a save may replace (ReplaceRefusal), when the old
 // folder, once it has left the name, is found to hold more than a saved game, and when
 // a file of the set is missing or has changed once the set has the name, or the set is
-// no longer under the name at all: the old game then takes the name back. In each case target still holds the old game (or nothing,
-// where there was none), or, where it could not take its name back (something else
-// took the name between the moves), the message names the hidden folder it is kept in.
-// A save that is done never leaves nothing under target's name.
+// no longer under the name at all: the old game then takes the name back. In each case target still holds the
+// old game (or nothing, where there was none), or, where it could not take its name back (something else took
+// the name between the moves), the message names the hidden folder it is kept in. A save that is done never
+// leaves nothing under target's name.
 void CommitSaveFolder(const QString& written, const QStringList& files, const QString& target,
                       SaveLocks& locks);
 // Removes a set that will not be committed.

@@ -416,6 +416,34 @@ QString NewSaveFolderName() {
     return candidate;
 }
 
+bool SaveInNewFolder() {
+    // How often a name is picked again that another copy took the moment it was picked.
+    constexpr int kNameAttempts = 50;
+    NewSaveFolder made;
+    QString name;
+    try {
+        MakeFolders(SavesFolder());
+        for (int attempt = 1;; ++attempt) {
+            name = NewSaveFolderName();
+            SaveStep(QStringLiteral("named"));
+            if (made.make(SavesFolder() + QLatin1Char('/') + name))
+                break;
+            if (attempt == kNameAttempts)
+                vb::raise(vb::errPathFileAccess,
+                          QStringLiteral("Other copies of the game took each name it picked"),
+                          SavesFolder() + QLatin1Char('/') + name);
+        }
+    } catch (const vb::Error& e) {
+        ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + e.source() +
+                       QStringLiteral(" cannot be created: ") + e.description() + QLatin1Char('.'),
+                   ui::vbExclamation, QStringLiteral("Save"));
+        return false;
+    }
+    const bool saved = Save(name + QStringLiteral("\\main.qz"));
+    made.end(saved);
+    return saved;
+}
+
 bool Save(const QString& sName) {
     Trace(QStringLiteral("modMain"), QStringLiteral("Save(") + sName + QStringLiteral(" As String)"));
     const QString title = QStringLiteral("Save");

@@ -65,6 +65,11 @@ QString SavedFilePath(const QString& smFile);
 // The save command's folder name: "yyyy-mm-dd at hh_mm_ss" of the current time; when
 // a folder of that name already exists in Saves, " (2)", " (3)", ... is appended.
 QString NewSaveFolderName();
+// The save command's save: makes the folder NewSaveFolderName names in Saves and saves
+// the game there (Save). The folder is made in one step that another copy of the game
+// cannot also win (NewSaveFolder in saveFolder.h); where another made it first, the
+// next name is taken. A save that fails leaves no new folder. Whether the game was saved.
+bool SaveInNewFolder();
 // The folder of the Saves folder as the file system takes it.
 QString SavesFolder();
 

@@ -472,7 +472,7 @@ void frmMDIForm::StartNewGame() {
 
 void frmMDIForm::speichern_Click() {
     Trace(kForm, QStringLiteral("speichern_Click()"));
-    Save(NewSaveFolderName() + QStringLiteral("\\main.qz"));
+    SaveInNewFolder();
 }
 
 void frmMDIForm::load_Click() {

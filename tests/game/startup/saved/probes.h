@@ -333,6 +333,28 @@ inline bool WaitUntilStopped(pid_t pid, Clock::time_point until) {
     }
 }
 
+// The command line before a probe's that starts it in a pid namespace of its own, where
+// ids mean other processes than here. It runs under a shell, so that it is not the
+// namespace's first process, which takes no signal it does not handle; the namespace
+// ends with unshare.
+inline QStringList PidNamespaceWrapper() {
+    return {QStringLiteral("/usr/bin/unshare"),
+            QStringLiteral("--pid"),
+            QStringLiteral("--fork"),
+            QStringLiteral("--mount-proc"),
+            QStringLiteral("--kill-child"),
+            QStringLiteral("/bin/sh"),
+            QStringLiteral("-c"),
+            QStringLiteral("\"$0\" \"$@\"")};
+}
+
+// Whether this system lets a process have a pid namespace of its own.
+inline bool PidNamespacesAllowed() {
+    const QStringList wrapper = PidNamespaceWrapper();
+    return QProcess::execute(wrapper.front(), wrapper.mid(1, 4) + QStringList{QStringLiteral("/bin/true")}) ==
+           0;
+}
+
 // What a load in this process found.
 struct Found {
     bool loaded = false;

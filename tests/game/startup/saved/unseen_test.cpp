@@ -65,19 +65,9 @@ TEST_F(UnseenSaves, TwoCopiesThatTakeEachOthersSavesForDeadOnesSaveSideBySide) {
 
 // One copy runs in a pid namespace of its own, where ids mean other processes than here.
 TEST_F(UnseenSaves, ACopyInItsOwnPidNamespaceAndOneOutsideSaveSideBySide) {
-    // The copy runs under a shell, so that it is not the namespace's first process, which
-    // takes no signal it does not handle; the namespace ends with unshare.
-    const QStringList wrapper{QStringLiteral("/usr/bin/unshare"),
-                              QStringLiteral("--pid"),
-                              QStringLiteral("--fork"),
-                              QStringLiteral("--mount-proc"),
-                              QStringLiteral("--kill-child"),
-                              QStringLiteral("/bin/sh"),
-                              QStringLiteral("-c"),
-                              QStringLiteral("\"$0\" \"$@\"")};
-    if (QProcess::execute(wrapper.front(), wrapper.mid(1, 4) + QStringList{QStringLiteral("/bin/true")}) != 0)
+    if (!PidNamespacesAllowed())
         GTEST_SKIP() << "this system lets no process have a pid namespace of its own";
-    saveSideBySide(wrapper, {}, {});
+    saveSideBySide(PidNamespaceWrapper(), {}, {});
 }
 
 // One process saves "g" over and over; its folders carry this process's id with a start

@@ -6,6 +6,8 @@
 //   parent=<pid>   the test process: the probe ends when it does
 //   index=<n>      the probe's number, the high part of its markers
 //   name=<name>    the name it saves, "<name>\main.qz" (none: it only loads)
+//   command=1      saves through the main window's save command instead, into a new
+//                  folder of Saves named by the (fixed) time
 //   load=<a,b>     names it loads after each save
 //   exchange=0     commits as on a file system without the exchange of two folders
 //   steps=1        prints each step of a save as it is reached
@@ -28,15 +30,20 @@
 // "box <prompt>", "hang <step>", "done"; serving, "child <pid>" and "ended <how>".
 #include "../builtWorld.h"
 
+#include "game/screens/main/frmMDI.h"
+
 #include "game/startup/saveFolder.h"
 #include "game/startup/savedGame.h"
 #include "game/world/clsNamesList.h"
 #include "platform/files/seqfile.h"
+#include "platform/ui/application.h"
 #include "platform/ui/services.h"
 #include "platform/vb/runtime.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMap>
+#include <memory>
 #include <QStringList>
 #include <cerrno>
 #include <csignal>
@@ -96,7 +103,16 @@ struct Saving {
     QString hangAt;
     long saves = 0;
     QString as;
+    bool command = false;
 };
+
+// One save as the player's File, Save does it: whether it was done, which it was when
+// it showed no message.
+bool saveByCommand() {
+    const size_t before = s_recorder->boxes.size();
+    frmMDI->menuItem(QStringLiteral("speichern"))->trigger();
+    return s_recorder->boxes.size() == before;
+}
 
 [[noreturn]] void saveOverAndOver(const Saving& s, bool exchange) {
     using namespace modMain;
@@ -121,11 +137,11 @@ struct Saving {
             say(QStringLiteral("done"));
             ::_exit(0);
         }
-        if (!s.name.isEmpty()) {
+        if (!s.name.isEmpty() || s.command) {
             const long marker = s.index * 1000000 + count;
             savedtest::SetMarker(marker);
             say(QStringLiteral("saving %1").arg(marker));
-            const bool saved = Save(s.name + QStringLiteral("\\main.qz"));
+            const bool saved = s.command ? saveByCommand() : Save(s.name + QStringLiteral("\\main.qz"));
             say(QStringLiteral("%1 %2")
                     .arg(saved ? QStringLiteral("saved") : QStringLiteral("failed"))
                     .arg(marker));
@@ -157,7 +173,10 @@ int main(int argc, char** argv) {
     if (!args.contains(QStringLiteral("folder")))
         return 2;
 
-    QCoreApplication app(argc, argv);
+    // The save command lives in the main window: only it needs the widgets.
+    const bool command = args.value(QStringLiteral("command")) == QLatin1String("1");
+    std::unique_ptr<QCoreApplication> app = command ? std::make_unique<ui::Application>(argc, argv)
+                                                    : std::make_unique<QCoreApplication>(argc, argv);
     ui::Recorder recorder;
     recorder.onBox = [](const ui::Recorder::Box& box) { say(QStringLiteral("box ") + box.prompt); };
     s_recorder = &recorder;
@@ -185,8 +204,9 @@ int main(int argc, char** argv) {
     saving.hangAt = args.value(QStringLiteral("hangat"));
     saving.saves = args.value(QStringLiteral("saves")).toLong();
     saving.as = args.value(QStringLiteral("as"));
+    saving.command = command;
     const bool exchange = args.value(QStringLiteral("exchange")) != QLatin1String("0");
-    if (saving.name.isEmpty() && saving.loads.isEmpty())
+    if (saving.name.isEmpty() && saving.loads.isEmpty() && !saving.command)
         return 2;
     say(QStringLiteral("ready"));
     if (args.value(QStringLiteral("go")) == QLatin1String("1")) {

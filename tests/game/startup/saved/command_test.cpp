@@ -1,0 +1,136 @@
+// The save command (File, Save) in real processes (save_probe/main.cpp, command=1): the
+// clock of every copy stands at one second, so that each picks the same name for its new
+// folder of Saves. Two copies that save in that second, the one while the other's save
+// runs, never save under one name; a copy killed in its save leaves no folder that the
+// load command offers and that holds no game.
+#include "probes.h"
+
+#include <QProcess>
+
+namespace savedtest {
+namespace {
+
+// The names the save command gives in the probes' second.
+const QString kFirst = QStringLiteral("2026-12-12 at 12_00_00");
+const QString kSecond = QStringLiteral("2026-12-12 at 12_00_00 (2)");
+
+class SaveCommand : public SaveRace {
+protected:
+    // The folders of Saves that the load command's folder browser offers.
+    QStringList offered() const {
+        return QDir(saves()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+// Copy A runs the save command and stops at a step of it: once it has picked the name and
+// before it has made the folder, once it has made its work folder and not yet locked it,
+// once its set is flushed. Copy B runs the save command to its end meanwhile, in this pid
+// namespace and in one of its own; then A goes on. Both are done without a message, and
+// each name loads the game of one of them: the name B took first where A had not yet made
+// its folder, else the next.
+TEST_F(SaveCommand, TwoCopiesThatSaveInOneSecondSaveUnderNamesOfTheirOwn) {
+    std::vector<QStringList> wrappersOfB{{}};
+    if (PidNamespacesAllowed())
+        wrappersOfB.push_back(PidNamespaceWrapper());
+    long index = 300;
+    for (const bool exchange : {true, false})
+        for (const char* step : {"named", "made", "synced"})
+            for (const QStringList& wrapper : wrappersOfB) {
+                SCOPED_TRACE(
+                    std::string(exchange ? "exchanging the folders, " : "moving the folders one by one, ") +
+                    "A stopped at " + step + (wrapper.isEmpty() ? "" : ", B in a pid namespace of its own"));
+                QDir(saves()).removeRecursively();
+                const auto a = start(++index, exchange,
+                                     {"command=1", "steps=1", QStringLiteral("hangat=") + step, "saves=1"});
+                std::vector<std::string> linesOfA, linesOfB;
+                ASSERT_TRUE(ReadUpTo(*a, "hang ", linesOfA, Clock::now() + std::chrono::seconds(60)))
+                    << a->reap().toStdString();
+                ASSERT_TRUE(WaitUntilStopped(a->pid(), Clock::now() + std::chrono::seconds(30)));
+
+                const auto b = start(++index, exchange, {"command=1", "saves=1"}, wrapper);
+                ASSERT_TRUE(ReadUpTo(*b, "done", linesOfB, Clock::now() + std::chrono::seconds(60)))
+                    << b->reap().toStdString();
+                ASSERT_EQ(::kill(a->pid(), SIGCONT), 0);
+                ASSERT_TRUE(ReadUpTo(*a, "done", linesOfA, Clock::now() + std::chrono::seconds(60)))
+                    << a->reap().toStdString();
+
+                long markers[2] = {};
+                int i = 0;
+                for (Probe* copy : {a.get(), b.get()}) {
+                    SCOPED_TRACE(i == 0 ? "A" : "B");
+                    EXPECT_TRUE(copy->reap().isEmpty()) << copy->reap().toStdString();
+                    const Account account = Tally(copy->lines());
+                    EXPECT_TRUE(account.boxes.empty()) << account.boxes.front();
+                    ASSERT_EQ(account.saved.size(), 1u);
+                    markers[i++] = account.saved.front();
+                }
+                EXPECT_EQ(offered(), (QStringList{kFirst, kSecond}));
+                const bool bFirst = std::string(step) == "named";
+                const Found first = load(kFirst);
+                const Found second = load(kSecond);
+                EXPECT_TRUE(first.whole()) << first;
+                EXPECT_TRUE(second.whole()) << second;
+                EXPECT_EQ(first.marker, markers[bFirst ? 1 : 0]) << first;
+                EXPECT_EQ(second.marker, markers[bFirst ? 0 : 1]) << second;
+                EXPECT_EQ(hidden().join(", ").toStdString(), "");
+                if (HasFatalFailure())
+                    return;
+            }
+}
+
+// A copy is killed at each step of the save command in turn. The next save beside what
+// it left removes the folder it made while that holds no game, and leaves the game it
+// saved where its set was complete; nothing stays hidden.
+TEST_F(SaveCommand, AKilledSaveCommandLeavesNoFolderWithoutAGame) {
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
+        std::set<std::string> killedAt;
+        long index = exchange ? 400 : 500;
+        for (int step = 1;; ++step) {
+            QDir(saves()).removeRecursively();
+            const auto copy = start(++index, exchange,
+                                    {"command=1", "steps=1", QStringLiteral("hang=%1").arg(step), "saves=1"});
+            std::vector<std::string> lines;
+            const auto hang = ReadUpTo(*copy, "hang ", lines, Clock::now() + std::chrono::seconds(60));
+            // Past the last step: the save was done.
+            if (!hang) {
+                EXPECT_TRUE(copy->reap().isEmpty()) << copy->reap().toStdString();
+                EXPECT_EQ(Tally(copy->lines()).saved.size(), 1u);
+                break;
+            }
+            const std::string at = hang->substr(5);
+            SCOPED_TRACE("killed after " + at);
+            killedAt.insert(at);
+            ASSERT_TRUE(WaitUntilStopped(copy->pid(), Clock::now() + std::chrono::seconds(30)));
+            const Account a = Tally(lines);
+            ASSERT_TRUE(a.pending);
+            EXPECT_TRUE(copy->reap().isEmpty());
+
+            recorder_.boxes.clear();
+            SetMarker(5);
+            ASSERT_TRUE(Save("other\\main.qz"));
+            EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+            const bool complete =
+                at == "exchanged" || at == "completed" || at == "moved aside" || at == "placed";
+            EXPECT_EQ(offered(), complete ? (QStringList{kFirst, "other"}) : QStringList{"other"});
+            if (complete) {
+                const Found f = load(kFirst);
+                EXPECT_TRUE(f.whole()) << f;
+                EXPECT_EQ(f.marker, *a.pending) << f;
+            }
+            EXPECT_EQ(hidden().join(", ").toStdString(), "");
+            if (HasFatalFailure())
+                return;
+        }
+        std::vector<std::string> steps{"named", "made", "Planet 01.qz", "main.qz", "synced"};
+        if (exchange)
+            steps.push_back("exchanged");
+        else
+            steps.insert(steps.end(), {"completed", "moved aside", "placed"});
+        for (const std::string& step : steps)
+            EXPECT_TRUE(killedAt.count(step)) << step;
+    }
+}
+
+} // namespace
+} // namespace savedtest

@@ -15,6 +15,7 @@
 #include "game/startup/globals.h"
 #include "game/startup/modMain.h"
 #include "game/startup/pictureFiles.h"
+#include "game/startup/saveFolder.h"
 #include "game/startup/savedGame.h"
 #include "game/startup/trace.h"
 #include "game/world/clsEconomy.h"
@@ -477,6 +478,10 @@ void frmMDIForm::speichern_Click() {
 
 void frmMDIForm::load_Click() {
     Trace(kForm, QStringLiteral("load_Click()"));
+    // What saves stopped by a kill left in Saves is put in order first, so that the folder
+    // browser offers each game they set aside, and no folder that a save command made for
+    // a game it never put there.
+    CleanSaveLeftovers(SavesFolder());
     const QString folder = ui::BrowseForFolder(QStringLiteral("Select a Folder"),
                                                vb::ProgramFolder() + QStringLiteral("\\Saves"));
     unload(frmPlanet);

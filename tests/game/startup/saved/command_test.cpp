@@ -5,6 +5,9 @@
 // load command offers and that holds no game.
 #include "probes.h"
 
+#include "game/screens/main/frmMDI.h"
+
+#include <QAction>
 #include <QProcess>
 
 namespace savedtest {
@@ -17,8 +20,11 @@ const QString kSecond = QStringLiteral("2026-12-12 at 12_00_00 (2)");
 class SaveCommand : public SaveRace {
 protected:
     // The folders of Saves that the load command's folder browser offers.
-    QStringList offered() const {
-        return QDir(saves()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::string offered() const {
+        return QDir(saves())
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+            .join(", ")
+            .toStdString();
     }
 };
 
@@ -64,7 +70,7 @@ TEST_F(SaveCommand, TwoCopiesThatSaveInOneSecondSaveUnderNamesOfTheirOwn) {
                     ASSERT_EQ(account.saved.size(), 1u);
                     markers[i++] = account.saved.front();
                 }
-                EXPECT_EQ(offered(), (QStringList{kFirst, kSecond}));
+                EXPECT_EQ(offered(), (kFirst + ", " + kSecond).toStdString());
                 const bool bFirst = std::string(step) == "named";
                 const Found first = load(kFirst);
                 const Found second = load(kSecond);
@@ -78,9 +84,9 @@ TEST_F(SaveCommand, TwoCopiesThatSaveInOneSecondSaveUnderNamesOfTheirOwn) {
             }
 }
 
-// A copy is killed at each step of the save command in turn. The next save beside what
-// it left removes the folder it made while that holds no game, and leaves the game it
-// saved where its set was complete; nothing stays hidden.
+// A copy is killed at each step of the save command in turn. The load command then offers
+// no folder it made that holds no game, and the game it saved where its set was complete;
+// nothing stays hidden.
 TEST_F(SaveCommand, AKilledSaveCommandLeavesNoFolderWithoutAGame) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
@@ -106,13 +112,15 @@ TEST_F(SaveCommand, AKilledSaveCommandLeavesNoFolderWithoutAGame) {
             ASSERT_TRUE(a.pending);
             EXPECT_TRUE(copy->reap().isEmpty());
 
+            // The load command, cancelled in its folder browser.
             recorder_.boxes.clear();
-            SetMarker(5);
-            ASSERT_TRUE(Save("other\\main.qz"));
+            frmMDI->menuItem(QStringLiteral("load"))->trigger();
+            EXPECT_EQ(recorder_.folderPrompts.size(), 1u);
+            recorder_.folderPrompts.clear();
             EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
             const bool complete =
                 at == "exchanged" || at == "completed" || at == "moved aside" || at == "placed";
-            EXPECT_EQ(offered(), complete ? (QStringList{kFirst, "other"}) : QStringList{"other"});
+            EXPECT_EQ(offered(), complete ? kFirst.toStdString() : "");
             if (complete) {
                 const Found f = load(kFirst);
                 EXPECT_TRUE(f.whole()) << f;

@@ -302,7 +302,8 @@ TEST_F(SaveReplaces, NamesOfASavesWorkFoldersAreRefused) {
     const QStringList before = Tree(outer_.path());
     for (const QString& name :
          {QString(".g.saving-99999-1"), QString(".h.replaced-99999-1"), QString(".first.complete-1-2"),
-          QString("sub/.first.saving-7-7"), QString(".g.replaced-99999.123456-1")}) {
+          QString("sub/.first.saving-7-7"), QString(".g.replaced-99999.123456-1"),
+          QString(".2026-12-12 at 12_00_00.claimed-99999.123456-1")}) {
         SCOPED_TRACE(name.toStdString());
         recorder_.boxes.clear();
         EXPECT_FALSE(Save(name + "\\main.qz"));

@@ -649,6 +649,49 @@ Fault notWholeUnder(const WrittenSet& set, const QString& target) {
 // each before it is locked.
 constexpr int kWorkFolderAttempts = 50;
 
+// Makes an empty hidden folder of that kind beside target and takes its lock: its path,
+// with the open folder in fd (-1 where the file system refuses locks: its process's id
+// and start alone then tell that it runs). `step` is reported once each folder is made.
+// The folder stands unlocked for a moment after it is made: a clean-up in a process that
+// cannot see this one may take it for a dead save's then, and lock it or remove it.
+// Another is made then.
+QString makeLockedHidden(const QString& target, const QString& kind, const QString& step, int& fd) {
+    for (int attempt = 1;; ++attempt) {
+        const QString hidden = hiddenSibling(target, kind);
+        int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, hidden);
+        if (error == 0 && ::mkdir(native(hidden).constData(), 0777) != 0)
+            error = errno;
+        // Made at the same moment by a process of the same id and start elsewhere.
+        if (error == EEXIST && attempt < kWorkFolderAttempts)
+            continue;
+        // Named as the folder the player chose: the hidden one is never shown.
+        if (error != 0)
+            vb::RaiseFileSystemError(error, target);
+        if (!step.isEmpty())
+            SaveStep(step);
+        OpenFolder folder;
+        switch (lockFolder(hidden, folder)) {
+        case Lock::taken:
+            fd = folder.release();
+            return hidden;
+        case Lock::unsupported:
+            fd = -1;
+            return hidden;
+        case Lock::busy:
+            // The clean-up that holds it removes it by its name, or, where it sees this
+            // process run, leaves it empty for a later one. Freed here, the name could be
+            // made again and that clean-up remove the new folder.
+        case Lock::gone:
+            break;
+        }
+        if (attempt == kWorkFolderAttempts)
+            vb::raise(
+                vb::errPathFileAccess,
+                QStringLiteral("Saves in other programs took each folder the game began to write into."),
+                target);
+    }
+}
+
 } // namespace
 
 SaveLocks::~SaveLocks() {
@@ -671,35 +714,9 @@ NewSaveFolder::~NewSaveFolder() {
 bool NewSaveFolder::make(const QString& folder) {
     const QString path = QDir::cleanPath(folder);
     // The mark comes first, so that a kill before the folder is made leaves nothing the
-    // player sees. It is made and locked as a work folder is (BeginSaveFolder).
-    for (int attempt = 1; mark_.isEmpty(); ++attempt) {
-        const QString mark = hiddenSibling(path, kClaimed);
-        int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, mark);
-        if (error == 0 && ::mkdir(native(mark).constData(), 0777) != 0)
-            error = errno;
-        if (error == EEXIST && attempt < kWorkFolderAttempts)
-            continue;
-        if (error != 0)
-            vb::RaiseFileSystemError(error, path);
-        OpenFolder locked;
-        switch (lockFolder(mark, locked)) {
-        case Lock::taken:
-            markFd_ = locked.release();
-            [[fallthrough]];
-        case Lock::unsupported:
-            mark_ = mark;
-            g_ownMarks.insert(QFileInfo(mark).fileName());
-            break;
-        case Lock::busy:
-        case Lock::gone:
-            if (attempt == kWorkFolderAttempts)
-                vb::raise(
-                    vb::errPathFileAccess,
-                    QStringLiteral("Saves in other programs took each hidden folder the game made beside it"),
-                    path);
-            break;
-        }
-    }
+    // player sees.
+    mark_ = makeLockedHidden(path, kClaimed, {}, markFd_);
+    g_ownMarks.insert(QFileInfo(mark_).fileName());
     int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, path);
     if (error == 0 && ::mkdir(native(path).constData(), 0777) != 0)
         error = errno;
@@ -924,42 +941,11 @@ std::vector<KeptFolder> TakeKeptFolders() {
 
 QString BeginSaveFolder(const QString& target, SaveLocks& locks) {
     CleanSaveLeftovers(QFileInfo(target).path());
-    // The folder stands unlocked for a moment after it is made: a clean-up in a process
-    // that cannot see this one may take it for a dead save's then, and lock it or remove
-    // it. The save then makes another.
-    for (int attempt = 1;; ++attempt) {
-        const QString written = hiddenSibling(target, QStringLiteral("saving"));
-        int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, written);
-        if (error == 0 && ::mkdir(native(written).constData(), 0777) != 0)
-            error = errno;
-        // Made at the same moment by a process of the same id and start elsewhere.
-        if (error == EEXIST && attempt < kWorkFolderAttempts)
-            continue;
-        // Named as the folder the player chose: the hidden one is never shown.
-        if (error != 0)
-            vb::RaiseFileSystemError(error, target);
-        SaveStep(QStringLiteral("made"));
-        OpenFolder folder;
-        switch (lockFolder(written, folder)) {
-        case Lock::taken:
-            locks.hold(folder.release());
-            return written;
-        case Lock::unsupported:
-            // Its process's id and start alone tell that it runs.
-            return written;
-        case Lock::busy:
-            // The clean-up that holds it removes it by its name, or, where it sees this
-            // process run, leaves it empty for a later one. Freed here, the name could be
-            // made again and that clean-up remove the new folder.
-        case Lock::gone:
-            break;
-        }
-        if (attempt == kWorkFolderAttempts)
-            vb::raise(
-                vb::errPathFileAccess,
-                QStringLiteral("Saves in other programs took each folder the game began to write into."),
-                target);
-    }
+    int fd = -1;
+    const QString written = makeLockedHidden(target, QStringLiteral("saving"), QStringLiteral("made"), fd);
+    if (fd >= 0)
+        locks.hold(fd);
+    return written;
 }
 
 void CommitSaveFolder(const QString& written, const QStringList& files, const QString& target,

@@ -109,10 +109,11 @@ QString BeginSaveFolder(const QString& target, SaveLocks& locks);
 // also when target is no longer one a save may replace (ReplaceRefusal), when the old
 // folder, once it has left the name, is found to hold more than a saved game, and when
 // a file of the set is missing or has changed once the set has the name, or the set is
-// no longer under the name at all: the old game then takes the name back. In each case target still holds the
-// old game (or nothing, where there was none), or, where it could not take its name back (something else took
-// the name between the moves), the message names the hidden folder it is kept in. A save that is done never
-// leaves nothing under target's name.
+// no longer under the name at all: the old game then takes the name back. In each case
+// target still holds the old game (or nothing, where there was none), or, where it
+// could not take its name back (something else took the name between the moves), the
+// message names the hidden folder it is kept in. A save that is done never leaves
+// nothing under target's name.
 void CommitSaveFolder(const QString& written, const QStringList& files, const QString& target,
                       SaveLocks& locks);
 // Removes a set that will not be committed.

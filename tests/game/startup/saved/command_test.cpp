@@ -48,36 +48,23 @@ TEST_F(SaveCommand, TwoCopiesThatSaveInOneSecondSaveUnderNamesOfTheirOwn) {
                 QDir(saves()).removeRecursively();
                 const auto a = start(++index, exchange,
                                      {"command=1", "steps=1", QStringLiteral("hangat=") + step, "saves=1"});
-                std::vector<std::string> linesOfA, linesOfB;
-                ASSERT_TRUE(ReadUpTo(*a, "hang ", linesOfA, Clock::now() + std::chrono::seconds(60)))
+                std::vector<std::string> lines;
+                ASSERT_TRUE(ReadUpTo(*a, "hang ", lines, Clock::now() + std::chrono::seconds(60)))
                     << a->reap().toStdString();
                 ASSERT_TRUE(WaitUntilStopped(a->pid(), Clock::now() + std::chrono::seconds(30)));
 
                 const auto b = start(++index, exchange, {"command=1", "saves=1"}, wrapper);
-                ASSERT_TRUE(ReadUpTo(*b, "done", linesOfB, Clock::now() + std::chrono::seconds(60)))
-                    << b->reap().toStdString();
+                const long ofB = oneSaveDone(*b);
                 ASSERT_EQ(::kill(a->pid(), SIGCONT), 0);
-                ASSERT_TRUE(ReadUpTo(*a, "done", linesOfA, Clock::now() + std::chrono::seconds(60)))
-                    << a->reap().toStdString();
-
-                long markers[2] = {};
-                int i = 0;
-                for (Probe* copy : {a.get(), b.get()}) {
-                    SCOPED_TRACE(i == 0 ? "A" : "B");
-                    EXPECT_TRUE(copy->reap().isEmpty()) << copy->reap().toStdString();
-                    const Account account = Tally(copy->lines());
-                    EXPECT_TRUE(account.boxes.empty()) << account.boxes.front();
-                    ASSERT_EQ(account.saved.size(), 1u);
-                    markers[i++] = account.saved.front();
-                }
+                const long ofA = oneSaveDone(*a);
                 EXPECT_EQ(offered(), (kFirst + ", " + kSecond).toStdString());
                 const bool bFirst = std::string(step) == "named";
                 const Found first = load(kFirst);
                 const Found second = load(kSecond);
                 EXPECT_TRUE(first.whole()) << first;
                 EXPECT_TRUE(second.whole()) << second;
-                EXPECT_EQ(first.marker, markers[bFirst ? 1 : 0]) << first;
-                EXPECT_EQ(second.marker, markers[bFirst ? 0 : 1]) << second;
+                EXPECT_EQ(first.marker, bFirst ? ofB : ofA) << first;
+                EXPECT_EQ(second.marker, bFirst ? ofA : ofB) << second;
                 EXPECT_EQ(hidden().join(", ").toStdString(), "");
                 if (HasFatalFailure())
                     return;

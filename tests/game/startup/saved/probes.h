@@ -426,6 +426,19 @@ protected:
             << server->reap().toStdString();
     }
 
+    // Waits for the end of a probe that saves once (saves=1): it ends well, shows no
+    // message and reports that save done. The save's marker, or -1.
+    long oneSaveDone(Probe& probe) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(ReadUpTo(probe, "done", lines, Clock::now() + std::chrono::seconds(60)))
+            << probe.reap().toStdString();
+        EXPECT_TRUE(probe.reap().isEmpty()) << probe.reap().toStdString();
+        const Account a = Tally(probe.lines());
+        EXPECT_TRUE(a.boxes.empty()) << (a.boxes.empty() ? std::string() : a.boxes.front());
+        EXPECT_EQ(a.saved.size(), 1u);
+        return a.saved.size() == 1 ? a.saved.front() : -1;
+    }
+
     // Loads name in this process.
     Found load(const QString& name) {
         recorder_.boxes.clear();

@@ -183,15 +183,10 @@ TEST_F(SaveRace, ASetALaterSaveOfTheNameMovesAsideIsNoFailure) {
         EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
 
         ASSERT_EQ(::kill(later->pid(), SIGCONT), 0);
-        ASSERT_TRUE(ReadUpTo(*later, "done", lines, Clock::now() + std::chrono::seconds(60)))
-            << later->reap().toStdString();
-        EXPECT_TRUE(later->reap().isEmpty());
-        const Account a = Tally(later->lines());
-        EXPECT_TRUE(a.boxes.empty()) << a.boxes.front();
-        ASSERT_EQ(a.saved.size(), 1u);
+        const long saved = oneSaveDone(*later);
         const Found f = load(QStringLiteral("g"));
         EXPECT_TRUE(f.whole()) << f;
-        EXPECT_EQ(f.marker, a.saved.front());
+        EXPECT_EQ(f.marker, saved);
         EXPECT_EQ(hidden().join(", ").toStdString(), "");
     }
 }

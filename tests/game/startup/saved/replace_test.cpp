@@ -58,6 +58,16 @@ protected:
         ASSERT_TRUE(Save("second\\main.qz"));
         recorder_.boxes.clear();
     }
+    // After a save of "g" that failed: the next is done without a message, and loads.
+    void nextSaveOfGIsDone(long money) {
+        recorder_.boxes.clear();
+        lMoney(0) = money;
+        ASSERT_TRUE(Save("g\\main.qz"));
+        EXPECT_TRUE(recorder_.boxes.empty());
+        lMoney(0) = 0;
+        ASSERT_TRUE(Load("g\\main.qz"));
+        EXPECT_EQ(lMoney(0), money);
+    }
     // The one message of a refused save.
     QString refusal() {
         EXPECT_EQ(recorder_.boxes.size(), 1u);
@@ -498,12 +508,7 @@ TEST_F(SaveReplaces, AFileOfTheSetGoneBeforeTheSaveIsDoneFailsItAndKeepsTheGameB
                 EXPECT_EQ(AllEntries(saves()), before ? "first, g, second" : "first, second");
                 EXPECT_FALSE(AnyFileOpen());
 
-                recorder_.boxes.clear();
-                ASSERT_TRUE(Save("g\\main.qz"));
-                EXPECT_TRUE(recorder_.boxes.empty());
-                lMoney(0) = 0;
-                ASSERT_TRUE(Load("g\\main.qz"));
-                EXPECT_EQ(lMoney(0), 72);
+                nextSaveOfGIsDone(72);
             }
 }
 
@@ -553,12 +558,7 @@ TEST_F(SaveReplaces, ASetGoneWholeFromItsNameFailsTheSaveAndKeepsTheGameBefore) 
                 }
                 EXPECT_FALSE(AnyFileOpen());
 
-                recorder_.boxes.clear();
-                ASSERT_TRUE(Save("g\\main.qz"));
-                EXPECT_TRUE(recorder_.boxes.empty());
-                lMoney(0) = 0;
-                ASSERT_TRUE(Load("g\\main.qz"));
-                EXPECT_EQ(lMoney(0), 72);
+                nextSaveOfGIsDone(72);
             }
 }
 

@@ -211,15 +211,10 @@ TEST_F(UnseenSaves, AWorkFolderTakenBeforeItIsLockedIsMadeAgainAndTheSaveIsDone)
         SetSaveSeamsForTests({});
         EXPECT_TRUE(wentOn);
         EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
-        ASSERT_TRUE(ReadUpTo(*copy, "done", lines, Clock::now() + std::chrono::seconds(60)))
-            << copy->reap().toStdString();
-        EXPECT_TRUE(copy->reap().isEmpty());
-        const Account a = Tally(copy->lines());
-        EXPECT_TRUE(a.boxes.empty()) << a.boxes.front();
-        ASSERT_EQ(a.saved.size(), 1u);
+        const long saved = oneSaveDone(*copy);
         const Found f = load(QStringLiteral("a"));
         EXPECT_TRUE(f.whole()) << f;
-        EXPECT_EQ(f.marker, a.saved.front());
+        EXPECT_EQ(f.marker, saved);
         EXPECT_EQ(hidden().join(", ").toStdString(), "");
     }
 }

@@ -411,7 +411,12 @@ QString NewSaveFolderName() {
                    vb::TimeText(now).replace(QLatin1Char(':'), QLatin1Char('_'));
     const QString saves = SavesFolder();
     QString candidate = name;
-    for (int n = 2; QFileInfo::exists(saves + QLatin1Char('/') + candidate); ++n)
+    // A link that leads nowhere has its name all the same.
+    const auto taken = [&](const QString& n) {
+        const QFileInfo info(saves + QLatin1Char('/') + n);
+        return info.exists() || info.isSymLink();
+    };
+    for (int n = 2; taken(candidate); ++n)
         candidate = name + QStringLiteral(" (%1)").arg(n);
     return candidate;
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <functional>
@@ -38,7 +39,7 @@ protected:
     // Everything in Saves, hidden entries too.
     static QStringList saves() {
         return QDir(SavesFolder())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
     static QString path(const QString& name) {
         return QDir::cleanPath(SavesFolder() + QLatin1Char('/') + name);
@@ -93,6 +94,20 @@ TEST_F(SaveCommand, ASaveThatFailsLeavesNoNewFolder) {
         EXPECT_TRUE(recorder->boxes.empty()) << recorder->boxes[0].prompt.toStdString();
         EXPECT_EQ(saves(), QStringList{name_});
     }
+}
+
+// Names taken by a folder, a file and a link that leads nowhere: the command saves under
+// the next name free.
+TEST_F(SaveCommand, ANameTakenByAnythingMovesToTheNext) {
+    QDir().mkpath(path(name_));
+    QFile file(path(name_ + QStringLiteral(" (2)")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), path(name_ + QStringLiteral(" (3)"))));
+    save();
+    EXPECT_TRUE(recorder->boxes.empty()) << recorder->boxes[0].prompt.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path(name_ + QStringLiteral(" (4)/main.qz"))));
+    EXPECT_EQ(saves().size(), 4);
 }
 
 // A file system that refuses locks: the folder the command made still stands under its

@@ -8,7 +8,6 @@
 #include "game/screens/main/frmMDI.h"
 
 #include <QAction>
-#include <QProcess>
 
 namespace savedtest {
 namespace {

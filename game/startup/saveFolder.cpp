@@ -67,24 +67,34 @@ QString thisProcess() {
     return start ? QStringLiteral("%1.%2").arg(pid).arg(*start) : QString::number(pid);
 }
 
-bool occupied(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // A hidden name beside target that is not taken yet.
 QString hiddenSibling(const QString& target, const QString& kind) {
     const QFileInfo t(target);
     for (int n = 1;; ++n) {
         const QString candidate = t.path() + QStringLiteral("/.") + t.fileName() +
                                   QStringLiteral(".%1-%2-%3").arg(kind, thisProcess()).arg(n);
-        if (!occupied(candidate))
+        if (!NameTaken(candidate))
             return candidate;
     }
 }
 
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// Makes a folder: 0, or the error.
+int makeFolder(const QString& path) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::MakeFolder, path))
+        return injected;
+    return ::mkdir(native(path).constData(), 0777) == 0 ? 0 : errno;
+}
+
+// Removes a file, or a folder while it is empty: 0, or the error.
+int removeEntry(const QString& path, bool folder) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::Remove, path))
+        return injected;
+    const QByteArray name = native(path);
+    return (folder ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 ? 0 : errno;
 }
 
 // Renames: 0, or the error.
@@ -328,7 +338,7 @@ std::set<QString> g_named;
 // A name that comes again (the save numbers its hidden folders from 1) is another
 // folder, to be named again.
 void forgetGone() {
-    std::erase_if(g_named, [](const QString& path) { return !occupied(path); });
+    std::erase_if(g_named, [](const QString& path) { return !NameTaken(path); });
 }
 
 void keep(const QString& path, const QString& why, bool yours = false) {
@@ -372,20 +382,14 @@ bool removeSaveFolder(const QString& path) {
         keep(path, listing.why());
         return false;
     }
-    auto remove = [](const QString& p, bool folder) {
-        if (const int injected = vb::InjectedFileFault(vb::FileCall::Remove, p))
-            return injected;
-        const QByteArray name = native(p);
-        return (folder ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 ? 0 : errno;
-    };
     for (const QString& file : listing.files) {
         const QString p = path + QLatin1Char('/') + file;
-        if (const int error = remove(p, false); error != 0 && error != ENOENT) {
+        if (const int error = removeEntry(p, false); error != 0 && error != ENOENT) {
             keep(path, vb::FileSystemErrorText(error, p));
             return false;
         }
     }
-    if (const int error = remove(path, true); error != 0 && error != ENOENT) {
+    if (const int error = removeEntry(path, true); error != 0 && error != ENOENT) {
         // Filled since it was listed: what came is not the save's to remove.
         const Listing now = listFolder(path);
         keep(path, now.onlySavedFiles() ? vb::FileSystemErrorText(error, path) : now.why());
@@ -465,10 +469,10 @@ std::map<QString, std::vector<Leftover>> leftoversIn(const QString& folder) {
 
 // A stop between moving the old game aside and putting the new one in place leaves
 // nothing under the name: the newest complete set takes it, else the old game comes
-// back.
-void restoreTarget(const QString& target, const std::vector<Leftover>& leftovers) {
-    if (occupied(target))
-        return;
+// back. The leftover put back, or none.
+const Leftover* restoreTarget(const QString& target, const std::vector<Leftover>& leftovers) {
+    if (NameTaken(target))
+        return nullptr;
     const Leftover* best = nullptr;
     for (const char* kind : {"complete", "replaced"}) {
         for (const Leftover& l : leftovers)
@@ -477,21 +481,30 @@ void restoreTarget(const QString& target, const std::vector<Leftover>& leftovers
         if (best)
             break;
     }
-    if (best && std::rename(native(best->path).constData(), native(target).constData()) == 0)
-        flushToDisk(QFileInfo(target).path());
+    if (!best || std::rename(native(best->path).constData(), native(target).constData()) != 0)
+        return nullptr;
+    flushToDisk(QFileInfo(target).path());
+    return best;
 }
 
 // Removes the folder under path while it is empty and no save holds it: the folder a
 // save command made, found with the mark of a save that no longer runs. A save command
 // elsewhere that has just made a folder of that name and finds it taken picks another
-// name.
-void removeEmptyFolder(const QString& path) {
+// name. `held` is the folder this clean-up holds locked already where it put it there
+// itself, else -1.
+void removeEmptyFolder(const QString& path, int held = -1) {
     OpenFolder folder;
-    const Lock state = lockFolder(path, folder);
-    if (state == Lock::busy || state == Lock::gone || !isFolder(path))
+    if (held >= 0 && !standsUnder(held, path))
+        return;
+    if (held < 0) {
+        const Lock state = lockFolder(path, folder);
+        if (state == Lock::busy || state == Lock::gone)
+            return;
+    }
+    if (!isFolder(path))
         return;
     // Only an empty folder goes: one that holds a game, or anything, is refused.
-    if (vb::InjectedFileFault(vb::FileCall::Remove, path) == 0 && ::rmdir(native(path).constData()) == 0)
+    if (removeEntry(path, true) == 0)
         flushToDisk(QFileInfo(path).path());
 }
 
@@ -636,11 +649,11 @@ Fault notWholeUnder(const WrittenSet& set, const QString& target) {
             break;
         }
     }
-    if (occupied(target))
+    if (NameTaken(target))
         return standsUnder(set.folder.fd, target) ? fault : Fault{};
     // A later save of the name moves this set aside for a moment, and has put its own
     // under the name once this one is gone.
-    if (setAsideForTarget(set.folder.fd, target) || occupied(target))
+    if (setAsideForTarget(set.folder.fd, target) || NameTaken(target))
         return {};
     return {vb::errPathNotFound, QStringLiteral("The folder was written, but is missing now."), target};
 }
@@ -658,9 +671,7 @@ constexpr int kWorkFolderAttempts = 50;
 QString makeLockedHidden(const QString& target, const QString& kind, const QString& step, int& fd) {
     for (int attempt = 1;; ++attempt) {
         const QString hidden = hiddenSibling(target, kind);
-        int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, hidden);
-        if (error == 0 && ::mkdir(native(hidden).constData(), 0777) != 0)
-            error = errno;
+        const int error = makeFolder(hidden);
         // Made at the same moment by a process of the same id and start elsewhere.
         if (error == EEXIST && attempt < kWorkFolderAttempts)
             continue;
@@ -717,9 +728,7 @@ bool NewSaveFolder::make(const QString& folder) {
     // player sees.
     mark_ = makeLockedHidden(path, kClaimed, {}, markFd_);
     g_ownMarks.insert(QFileInfo(mark_).fileName());
-    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, path);
-    if (error == 0 && ::mkdir(native(path).constData(), 0777) != 0)
-        error = errno;
+    const int error = makeFolder(path);
     if (error == EEXIST) {
         dropMark();
         return false;
@@ -747,8 +756,7 @@ void NewSaveFolder::end(bool saved) {
     // A failed save leaves what stood under the name: the empty folder made for it, which
     // goes as though it had not been made. Only an empty folder goes.
     if (!saved && !folder_.isEmpty() && (folderFd_ < 0 || standsUnder(folderFd_, folder_)) &&
-        vb::InjectedFileFault(vb::FileCall::Remove, folder_) == 0 &&
-        ::rmdir(native(folder_).constData()) == 0)
+        removeEntry(folder_, true) == 0)
         flushToDisk(QFileInfo(folder_).path());
     if (folderFd_ >= 0)
         ::close(std::exchange(folderFd_, -1));
@@ -802,15 +810,18 @@ QString ReplaceRefusal(const QString& target) {
     return foreignContent(folder);
 }
 
+bool NameTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 void MakeFolders(const QString& folder) {
     if (QFileInfo(folder).isDir())
         return;
     const QString up = QFileInfo(folder).path();
     if (up != folder)
         MakeFolders(up);
-    int error = vb::InjectedFileFault(vb::FileCall::MakeFolder, folder);
-    if (error == 0 && ::mkdir(native(folder).constData(), 0777) != 0)
-        error = errno;
+    int error = makeFolder(folder);
     // Made by another at the same time is as good as made.
     if (error == EEXIST && QFileInfo(folder).isDir())
         error = 0;
@@ -896,9 +907,8 @@ void CleanSaveLeftovers(const QString& folder) {
                                          [](const Leftover& l) { return l.kind == kClaimed; });
         if (claimed)
             removeEmptyFolder(target);
-        restoreTarget(target, leftovers);
-        if (claimed)
-            removeEmptyFolder(target);
+        if (const Leftover* back = restoreTarget(target, leftovers); back && claimed)
+            removeEmptyFolder(target, back->lock->fd);
         // Unfinished sets go. A complete set or a game moved aside goes once a saved game
         // that loads stands under its name, as the save that put it there would have
         // removed it; until then it may be the only good copy of a game.
@@ -921,7 +931,7 @@ void CleanSaveLeftovers(const QString& folder) {
 }
 
 void RestoreStoppedSave(const QString& target) {
-    if (occupied(target))
+    if (NameTaken(target))
         return;
     const QFileInfo t(target);
     const auto byTarget = leftoversIn(t.path());
@@ -933,7 +943,7 @@ std::vector<KeptFolder> TakeKeptFolders() {
     std::vector<KeptFolder> kept;
     kept.swap(g_kept);
     // Gone since it was kept (removed or put back by a later clean-up): nothing to name.
-    std::erase_if(kept, [](const KeptFolder& k) { return !occupied(k.path); });
+    std::erase_if(kept, [](const KeptFolder& k) { return !NameTaken(k.path); });
     for (const KeptFolder& k : kept)
         g_named.insert(k.path);
     return kept;
@@ -958,7 +968,7 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
     // began.
     if (const QString refusal = ReplaceRefusal(target); !refusal.isEmpty())
         vb::raise(vb::errPathFileAccess, refusal, target);
-    if (!occupied(target)) {
+    if (!NameTaken(target)) {
         renameOrRaise(written, target, target);
         SaveStep(QStringLiteral("placed"));
         // The new game is in place: a folder that cannot be flushed changes nothing of that.
@@ -994,7 +1004,7 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
             const int failed = exchange(written, target);
             newSet = failed == 0 ? written : QString();
             // Nothing left under the name to change places with: the old game takes it.
-            if (failed == ENOENT && !occupied(target))
+            if (failed == ENOENT && !NameTaken(target))
                 return renamePath(written, target);
             return failed;
         };
@@ -1038,7 +1048,7 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
             if (const int failed = renamePath(target, newSet)) {
                 newSet.clear();
                 // Nothing left under the name to move off it: the old game takes it.
-                if (failed == ENOENT && !occupied(target))
+                if (failed == ENOENT && !NameTaken(target))
                     return renamePath(aside, target);
                 return failed;
             }

@@ -46,6 +46,9 @@ namespace modMain {
 // reached. Nor is a name of the form of the hidden folders above given to a saved game,
 // nor one that leads through such a folder (SaveLeftoverOnTheWay).
 QString ReplaceRefusal(const QString& target);
+// Whether anything has that name: a file, a folder or a link, also one that leads
+// nowhere.
+bool NameTaken(const QString& path);
 // Makes a folder and the folders on the way to it. Raises the run-time error of the
 // cause, naming the folder that could not be made.
 void MakeFolders(const QString& folder);

@@ -350,6 +350,13 @@ QString readWholeGame(const SavePath& path, GameRead& read) {
     return failure;
 }
 
+// Tells that the folder of a save could not be made (the error names it).
+void tellFolderNotMade(const vb::Error& e) {
+    ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + e.source() +
+                   QStringLiteral(" cannot be created: ") + e.description() + QLatin1Char('.'),
+               ui::vbExclamation, QStringLiteral("Save"));
+}
+
 // A folder a save could not remove, or kept as it holds what is the player's, would
 // otherwise stay hidden for good.
 void tellKeptFolders(const QString& title) {
@@ -411,12 +418,7 @@ QString NewSaveFolderName() {
                    vb::TimeText(now).replace(QLatin1Char(':'), QLatin1Char('_'));
     const QString saves = SavesFolder();
     QString candidate = name;
-    // A link that leads nowhere has its name all the same.
-    const auto taken = [&](const QString& n) {
-        const QFileInfo info(saves + QLatin1Char('/') + n);
-        return info.exists() || info.isSymLink();
-    };
-    for (int n = 2; taken(candidate); ++n)
+    for (int n = 2; NameTaken(saves + QLatin1Char('/') + candidate); ++n)
         candidate = name + QStringLiteral(" (%1)").arg(n);
     return candidate;
 }
@@ -431,17 +433,15 @@ bool SaveInNewFolder() {
         for (int attempt = 1;; ++attempt) {
             name = NewSaveFolderName();
             SaveStep(QStringLiteral("named"));
-            if (made.make(SavesFolder() + QLatin1Char('/') + name))
+            const QString folder = SavesFolder() + QLatin1Char('/') + name;
+            if (made.make(folder))
                 break;
             if (attempt == kNameAttempts)
                 vb::raise(vb::errPathFileAccess,
-                          QStringLiteral("Other copies of the game took each name it picked"),
-                          SavesFolder() + QLatin1Char('/') + name);
+                          QStringLiteral("Other copies of the game took each name it picked"), folder);
         }
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + e.source() +
-                       QStringLiteral(" cannot be created: ") + e.description() + QLatin1Char('.'),
-                   ui::vbExclamation, QStringLiteral("Save"));
+        tellFolderNotMade(e);
         return false;
     }
     const bool saved = Save(name + QStringLiteral("\\main.qz"));
@@ -468,9 +468,7 @@ bool Save(const QString& sName) {
     try {
         MakeFolders(QFileInfo(path.folder).path());
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + e.source() +
-                       QStringLiteral(" cannot be created: ") + e.description() + QLatin1Char('.'),
-                   ui::vbExclamation, title);
+        tellFolderNotMade(e);
         return false;
     }
     const std::set<int> before = openFileNumbers();

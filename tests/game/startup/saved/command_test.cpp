@@ -126,5 +126,22 @@ TEST_F(SaveCommand, AKilledSaveCommandLeavesNoFolderWithoutAGame) {
     }
 }
 
+// A save command killed while it puts back the folder it made, where the folders are
+// moved one by one (its set found broken under the name and moved off again, the empty
+// folder still aside): that empty folder does not come back under the name, nor does the
+// broken set, and nothing stays hidden.
+TEST_F(SaveCommand, AnEmptyFolderAKilledSaveCommandSetAsideDoesNotComeBack) {
+    const QString dead = QStringLiteral("-99999.1-1");
+    ASSERT_TRUE(QDir().mkpath(folder("." + kFirst + ".claimed" + dead)));
+    ASSERT_TRUE(QDir().mkpath(folder("." + kFirst + ".replaced" + dead)));
+    ASSERT_TRUE(Save("x\\main.qz"));
+    ASSERT_TRUE(QDir(saves()).rename("x", "." + kFirst + ".saving" + dead));
+    recorder_.boxes.clear();
+    frmMDI->menuItem(QStringLiteral("load"))->trigger();
+    EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+    EXPECT_EQ(offered(), "");
+    EXPECT_EQ(hidden().join(", ").toStdString(), "");
+}
+
 } // namespace
 } // namespace savedtest

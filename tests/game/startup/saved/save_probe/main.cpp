@@ -31,7 +31,6 @@
 #include "../builtWorld.h"
 
 #include "game/screens/main/frmMDI.h"
-
 #include "game/startup/saveFolder.h"
 #include "game/startup/savedGame.h"
 #include "game/world/clsNamesList.h"
@@ -43,12 +42,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMap>
-#include <memory>
 #include <QStringList>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <sys/prctl.h>

@@ -165,6 +165,10 @@ struct OpenFolder {
 
 // Opens a folder (no link) for a lock or for the files in it: the descriptor, or -1.
 int openFolder(const QString& path) {
+    if (const int injected = vb::InjectedFileFault(vb::FileCall::OpenFolder, path)) {
+        errno = injected;
+        return -1;
+    }
     return ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
@@ -520,6 +524,33 @@ QString keptGame(const Leftover& leftover, const QString& target, Standing stand
                 : QStringLiteral(", and no saved game stands under that name"));
 }
 
+// A game a stopped save command wrote, or found in the folder it made, that did not get
+// the name: it is no earlier save of what stands there now, which another copy's command
+// put there in that second. It takes a name of its own beside it, as the command names a
+// new folder (the same name, with " (n)" after it), in a folder made for it first so that
+// no copy's command takes that name meanwhile. Where that fails, it is kept and named.
+void putUnderFreeName(const Leftover& leftover, const QString& target) {
+    static const QRegularExpression numbered(QStringLiteral(" \\(\\d+\\)$"));
+    const QFileInfo t(target);
+    NewSaveFolder made;
+    bool moved = false;
+    try {
+        const QString folder = made.makeFree(t.path(), t.fileName().remove(numbered));
+        moved = renamePath(leftover.path, folder) == 0;
+        made.end(moved);
+    } catch (const vb::Error&) {
+        // No folder could be made for it.
+    }
+    if (moved)
+        flushToDisk(t.path());
+    else
+        keep(
+            leftover.path,
+            QStringLiteral("a game saved by a save that did not finish, for %1, which another game has taken")
+                .arg(target),
+            true);
+}
+
 // The program folder as the file system takes it.
 QString programPath() {
     return QDir::cleanPath(vb::NativePath(vb::ProgramFolder()));
@@ -619,7 +650,10 @@ QString currentPath(int fd) {
 bool setAsideForTarget(int fd, const QString& target) {
     const QFileInfo now(currentPath(fd));
     const QFileInfo t(target);
-    if (now.fileName().isEmpty() || now.path() != t.path())
+    // The system names the folder by its resolved path: links on the way to target are
+    // followed to compare the two.
+    const QString parent = QFileInfo(t.path()).canonicalFilePath();
+    if (now.fileName().isEmpty() || now.path() != (parent.isEmpty() ? t.path() : parent))
         return false;
     const auto m = leftoverName().match(now.fileName());
     return m.hasMatch() && m.captured(1) == t.fileName();
@@ -656,6 +690,32 @@ Fault notWholeUnder(const WrittenSet& set, const QString& target) {
     if (setAsideForTarget(set.folder.fd, target) || NameTaken(target))
         return {};
     return {vb::errPathNotFound, QStringLiteral("The folder was written, but is missing now."), target};
+}
+
+// The set has taken a name under which nothing stood, or an empty folder that it
+// replaced. Where it is not whole there, it leaves the name again, and nothing stands
+// there after: an empty folder is no game to take the name back.
+void checkPlaced(const WrittenSet& set, const QString& target) {
+    SaveStep(QStringLiteral("placed"));
+    const QString parent = QFileInfo(target).path();
+    // The new game is in place: a folder that cannot be flushed changes nothing of that.
+    flushToDisk(parent);
+    if (const Fault fault = notWholeUnder(set, target)) {
+        const QString off = hiddenSibling(target, QStringLiteral("saving"));
+        if (renamePath(target, off) == 0) {
+            flushToDisk(parent);
+            removeSaveFolder(off);
+        }
+        fault.raise();
+    }
+}
+
+// Whether the name is a folder (no link) that holds nothing.
+bool isEmptyFolder(const QString& path) {
+    if (!isFolder(path))
+        return false;
+    const Listing listing = listFolder(path);
+    return listing.onlySavedFiles() && listing.files.isEmpty();
 }
 
 // How many folders a save makes before it gives up, where clean-ups elsewhere take
@@ -722,12 +782,27 @@ NewSaveFolder::~NewSaveFolder() {
             ::close(fd);
 }
 
+QString NewSaveFolder::makeFree(const QString& parent, const QString& base) {
+    // How often a name is picked again that another copy took the moment it was picked.
+    constexpr int kNameAttempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        const QString folder = parent + QLatin1Char('/') + FreeName(parent, base);
+        SaveStep(QStringLiteral("named"));
+        if (make(folder))
+            return folder_;
+        if (attempt == kNameAttempts)
+            vb::raise(vb::errPathFileAccess,
+                      QStringLiteral("Other copies of the game took each name it picked"), folder);
+    }
+}
+
 bool NewSaveFolder::make(const QString& folder) {
     const QString path = QDir::cleanPath(folder);
     // The mark comes first, so that a kill before the folder is made leaves nothing the
     // player sees.
     mark_ = makeLockedHidden(path, kClaimed, {}, markFd_);
     g_ownMarks.insert(QFileInfo(mark_).fileName());
+    SaveStep(QStringLiteral("marked"));
     const int error = makeFolder(path);
     if (error == EEXIST) {
         dropMark();
@@ -738,15 +813,28 @@ bool NewSaveFolder::make(const QString& folder) {
         vb::RaiseFileSystemError(error, path);
     }
     folderFd_ = openFolder(path);
-    if (folderFd_ >= 0) {
-        const Lock state = lockOpenFolder(folderFd_, path);
-        if (state == Lock::busy || state == Lock::gone) {
-            // A clean-up elsewhere took it for the folder of a stopped save the moment it
-            // was made: it is that clean-up's to remove.
-            ::close(std::exchange(folderFd_, -1));
-            dropMark();
+    if (folderFd_ < 0) {
+        const int openError = errno;
+        // Gone, or something other than a folder has the name: a clean-up elsewhere took
+        // the folder the moment it was made, and another copy may have made one of that
+        // name since. Whatever stands there is not this save's.
+        const bool lost = openError == ENOENT || openError == ENOTDIR || openError == ELOOP;
+        // Else it is the folder made a moment ago, which cannot be held: it goes while it
+        // is empty, and the save with it.
+        if (!lost)
+            removeEntry(path, true);
+        dropMark();
+        if (lost)
             return false;
-        }
+        vb::RaiseFileSystemError(openError, path);
+    }
+    const Lock state = lockOpenFolder(folderFd_, path);
+    if (state == Lock::busy || state == Lock::gone) {
+        // A clean-up elsewhere took it for the folder of a stopped save the moment it was
+        // made: it is that clean-up's to remove.
+        ::close(std::exchange(folderFd_, -1));
+        dropMark();
+        return false;
     }
     folder_ = path;
     return true;
@@ -754,9 +842,8 @@ bool NewSaveFolder::make(const QString& folder) {
 
 void NewSaveFolder::end(bool saved) {
     // A failed save leaves what stood under the name: the empty folder made for it, which
-    // goes as though it had not been made. Only an empty folder goes.
-    if (!saved && !folder_.isEmpty() && (folderFd_ < 0 || standsUnder(folderFd_, folder_)) &&
-        removeEntry(folder_, true) == 0)
+    // goes as though it had not been made. Only that folder goes, and only while empty.
+    if (!saved && folderFd_ >= 0 && standsUnder(folderFd_, folder_) && removeEntry(folder_, true) == 0)
         flushToDisk(QFileInfo(folder_).path());
     if (folderFd_ >= 0)
         ::close(std::exchange(folderFd_, -1));
@@ -813,6 +900,13 @@ QString ReplaceRefusal(const QString& target) {
 bool NameTaken(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+QString FreeName(const QString& folder, const QString& base) {
+    QString candidate = base;
+    for (int n = 2; NameTaken(folder + QLatin1Char('/') + candidate); ++n)
+        candidate = base + QStringLiteral(" (%1)").arg(n);
+    return candidate;
 }
 
 void MakeFolders(const QString& folder) {
@@ -909,6 +1003,11 @@ void CleanSaveLeftovers(const QString& folder) {
             removeEmptyFolder(target);
         if (const Leftover* back = restoreTarget(target, leftovers); back && claimed)
             removeEmptyFolder(target, back->lock->fd);
+        if (claimed)
+            for (const Leftover& l : leftovers)
+                if (holdsGame(l.kind) && (l.lock->fd < 0 || standsUnder(l.lock->fd, l.path)) &&
+                    isFolder(l.path) && !isEmptyFolder(l.path))
+                    putUnderFreeName(l, target);
         // Unfinished sets go. A complete set or a game moved aside goes once a saved game
         // that loads stands under its name, as the save that put it there would have
         // removed it; until then it may be the only good copy of a game.
@@ -970,19 +1069,7 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
         vb::raise(vb::errPathFileAccess, refusal, target);
     if (!NameTaken(target)) {
         renameOrRaise(written, target, target);
-        SaveStep(QStringLiteral("placed"));
-        // The new game is in place: a folder that cannot be flushed changes nothing of that.
-        flushToDisk(parent);
-        if (const Fault fault = notWholeUnder(set, target)) {
-            // Nothing stood under the name before, and nothing that is not a whole game
-            // stands there after.
-            const QString off = hiddenSibling(target, QStringLiteral("saving"));
-            if (renamePath(target, off) == 0) {
-                flushToDisk(parent);
-                removeSaveFolder(off);
-            }
-            fault.raise();
-        }
+        checkPlaced(set, target);
         return;
     }
     // The old game's folder is this save's until it is gone. Locked, it counts as part of
@@ -1010,6 +1097,14 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
         };
     } else if (!cannotExchange(error)) {
         vb::RaiseFileSystemError(error, target);
+    } else if (const int onto = isEmptyFolder(target) ? renamePath(written, target) : ENOTEMPTY; onto == 0) {
+        // A rename replaces an empty folder in one step, as the folder the save command
+        // made for this save: its name is never free, so no other copy's command can take
+        // it while this save runs.
+        checkPlaced(set, target);
+        return;
+    } else if (onto != ENOTEMPTY && onto != EEXIST) {
+        vb::RaiseFileSystemError(onto, target);
     } else {
         const QString complete = hiddenSibling(target, QStringLiteral("complete"));
         renameOrRaise(written, complete, target);
@@ -1027,10 +1122,10 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
             // The save is not done: its set goes, so that no clean-up puts it in place of
             // the game last saved.
             removeSaveFolder(complete);
-            if (back)
+            // Something took the name between the moves. An empty folder was no game: it
+            // goes. A game is the only copy of it, kept where it went and named here.
+            if (back || removeEntry(aside, true) == 0)
                 vb::RaiseFileSystemError(failed, target);
-            // Something took the name between the moves: the old game is the only copy
-            // of it, kept where it went and named here.
             told(aside);
             vb::raise(vb::FileSystemErrorNumber(failed, target),
                       vb::FileSystemErrorText(failed, target) +
@@ -1084,6 +1179,9 @@ void CommitSaveFolder(const QString& written, const QStringList& files, const QS
                                               "it back");
         if (!newSet.isEmpty())
             removeSaveFolder(newSet);
+        // An empty folder was no game, and is not kept.
+        if (fault && removeEntry(old, true) == 0)
+            fault.raise();
         if (fault) {
             // After an exchange the old game has the work folder's name, which a clean-up
             // takes for an unfinished set: set aside, it stays while the game under its name

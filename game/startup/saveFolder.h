@@ -4,12 +4,16 @@
 // id of the process and the time it started, ProcessStartTime), made durable, and
 // only then take the target's name: in one exchange of the two folders where the
 // file system has it, so that at every moment the old or the new game stands under
-// its name. Elsewhere the complete set is renamed ".complete-", the old folder moved
-// aside (".replaced-") and the new one put in its place.
+// its name. Elsewhere an empty folder (the one the save command made for the save) is
+// replaced by the set in one rename, which leaves the name free at no moment; any other
+// old folder is moved aside (".replaced-") once the complete set is renamed
+// ".complete-", and the new one put in its place.
 //
 // A save that was stopped half-way (the process killed) leaves such hidden folders.
 // The next save beside them finishes or removes them: a missing target is
-// restored from the newest complete set, else from the set moved aside. Unfinished
+// restored from the newest complete set, else from the set moved aside; a game the save
+// command's save left that another game's has taken the name of gets a name of its own
+// beside it (NewSaveFolder). Unfinished
 // sets go; a complete set or a game moved aside goes only once a saved game that loads
 // stands under its name (files of the player's may lie beside it), as it may be the
 // only copy of a game, and is otherwise kept and named to the player. The folders of a
@@ -49,6 +53,8 @@ QString ReplaceRefusal(const QString& target);
 // Whether anything has that name: a file, a folder or a link, also one that leads
 // nowhere.
 bool NameTaken(const QString& path);
+// The first of base, base & " (2)", base & " (3)", ... that nothing in folder has.
+QString FreeName(const QString& folder, const QString& base);
 // Makes a folder and the folders on the way to it. Raises the run-time error of the
 // cause, naming the folder that could not be made.
 void MakeFolders(const QString& folder);
@@ -84,16 +90,19 @@ public:
     ~NewSaveFolder();
     NewSaveFolder(const NewSaveFolder&) = delete;
     NewSaveFolder& operator=(const NewSaveFolder&) = delete;
-    // Makes folder (empty) for this save; false when something had the name already, or a
-    // clean-up elsewhere took the folder the moment it was made: another name is to be
-    // picked. Raises the run-time error of the cause, naming folder, when it cannot be
-    // made.
-    bool make(const QString& folder);
+    // Makes an empty folder in parent for this save, under the first name of base that
+    // nothing has (FreeName); where another process takes that name the moment it is
+    // picked, under the next. Its path. Raises the run-time error of the cause, naming the
+    // folder, when it cannot be made.
+    QString makeFree(const QString& parent, const QString& base);
     // The save is over: where it failed, the folder goes while it is still the empty one
     // made; then the mark.
     void end(bool saved);
 
 private:
+    // Makes folder; false when something had the name already, or the folder was taken
+    // the moment it was made (a clean-up elsewhere removed it or holds it).
+    bool make(const QString& folder);
     void dropMark();
 
     QString folder_;
@@ -115,8 +124,9 @@ QString BeginSaveFolder(const QString& target, SaveLocks& locks);
 // no longer under the name at all: the old game then takes the name back. In each case
 // target still holds the old game (or nothing, where there was none), or, where it
 // could not take its name back (something else took the name between the moves), the
-// message names the hidden folder it is kept in. A save that is done never leaves
-// nothing under target's name.
+// message names the hidden folder it is kept in. An empty folder is no game: where it
+// cannot take its name back it goes, and no message names it. A save that is done
+// never leaves nothing under target's name.
 void CommitSaveFolder(const QString& written, const QStringList& files, const QString& target,
                       SaveLocks& locks);
 // Removes a set that will not be committed.

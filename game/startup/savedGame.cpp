@@ -350,6 +350,13 @@ QString readWholeGame(const SavePath& path, GameRead& read) {
     return failure;
 }
 
+// The save command's name for a new folder: "yyyy-mm-dd at hh_mm_ss" of the current time.
+QString dateAndTimeName() {
+    const vb::Date now = vb::Now();
+    return vb::FormatDate(now, QStringLiteral("yyyy-mm-dd")) + QStringLiteral(" at ") +
+           vb::TimeText(now).replace(QLatin1Char(':'), QLatin1Char('_'));
+}
+
 // Tells that the folder of a save could not be made (the error names it).
 void tellFolderNotMade(const vb::Error& e) {
     ui::MsgBox(QStringLiteral("The game could not be saved:\r\nThe folder ") + e.source() +
@@ -413,38 +420,20 @@ void SetBlinkerAccess(std::function<bool()> get, std::function<void(bool)> set) 
 }
 
 QString NewSaveFolderName() {
-    const vb::Date now = vb::Now();
-    QString name = vb::FormatDate(now, QStringLiteral("yyyy-mm-dd")) + QStringLiteral(" at ") +
-                   vb::TimeText(now).replace(QLatin1Char(':'), QLatin1Char('_'));
-    const QString saves = SavesFolder();
-    QString candidate = name;
-    for (int n = 2; NameTaken(saves + QLatin1Char('/') + candidate); ++n)
-        candidate = name + QStringLiteral(" (%1)").arg(n);
-    return candidate;
+    return FreeName(SavesFolder(), dateAndTimeName());
 }
 
 bool SaveInNewFolder() {
-    // How often a name is picked again that another copy took the moment it was picked.
-    constexpr int kNameAttempts = 50;
     NewSaveFolder made;
-    QString name;
+    QString folder;
     try {
         MakeFolders(SavesFolder());
-        for (int attempt = 1;; ++attempt) {
-            name = NewSaveFolderName();
-            SaveStep(QStringLiteral("named"));
-            const QString folder = SavesFolder() + QLatin1Char('/') + name;
-            if (made.make(folder))
-                break;
-            if (attempt == kNameAttempts)
-                vb::raise(vb::errPathFileAccess,
-                          QStringLiteral("Other copies of the game took each name it picked"), folder);
-        }
+        folder = made.makeFree(SavesFolder(), dateAndTimeName());
     } catch (const vb::Error& e) {
         tellFolderNotMade(e);
         return false;
     }
-    const bool saved = Save(name + QStringLiteral("\\main.qz"));
+    const bool saved = Save(QFileInfo(folder).fileName() + QStringLiteral("\\main.qz"));
     made.end(saved);
     return saved;
 }

@@ -75,8 +75,8 @@ PLATFORM_API QString FileSystemErrorText(int error, const QString& path);
 [[noreturn]] PLATFORM_API void RaiseFileSystemError(int error, const QString& path);
 // The calls of the file system a test can make fail: opening a file, writing to it,
 // closing it, making a folder, renaming, flushing to the disk, listing a folder,
-// removing a file or an empty folder, locking a folder.
-enum class FileCall { Open, Write, Close, MakeFolder, Rename, Sync, ListFolder, Remove, Lock };
+// removing a file or an empty folder, locking a folder, opening a folder.
+enum class FileCall { Open, Write, Close, MakeFolder, Rename, Sync, ListFolder, Remove, Lock, OpenFolder };
 // For tests: `fault` is asked before each such call with the path it concerns (as the
 // file system takes it; the new name of a rename); an error number (errno) it returns
 // makes the call fail with that error as the system would, 0 lets it run. An empty

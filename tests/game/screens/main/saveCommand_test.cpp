@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <functional>
+#include <utility>
 
 using namespace modMain;
 
@@ -74,6 +75,15 @@ TEST_F(SaveCommand, ASaveThatFailsLeavesNoNewFolder) {
              }});
          },
          folder + QStringLiteral(": The folder was written, but is missing now.")},
+        {"the folder leaves its name once the game is in it, where folders are moved one by one",
+         [&] {
+             SetSaveSeamsForTests({[&](const QString& step) {
+                                       if (step == QLatin1String("placed"))
+                                           QDir(folder).removeRecursively();
+                                   },
+                                   false});
+         },
+         folder + QStringLiteral(": The folder was written, but is missing now.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,6 +136,52 @@ TEST_F(SaveCommand, TheFolderMadeStaysTheSavesWhereLocksAreRefused) {
     EXPECT_TRUE(stood);
     EXPECT_EQ(saves(), QStringList{name_});
     EXPECT_TRUE(QFileInfo::exists(path(name_) + QStringLiteral("/main.qz")));
+}
+
+// The folder the command has just made cannot be opened. Gone (a clean-up elsewhere took
+// it the moment it was made, and another copy made a folder of that name since): that
+// folder is the other copy's and stays as it is, and the game is saved under the next
+// name. For another cause: the save fails and says why, and leaves no folder.
+TEST_F(SaveCommand, AFolderThatCannotBeOpenedOnceMadeIsNoClaim) {
+    const QString first = path(name_);
+    const struct Case {
+        const char* what;
+        int error;
+        QStringList after;
+    } cases[] = {
+        {"taken by another copy", ENOENT, {name_, name_ + QStringLiteral(" (2)")}},
+        {"too many open files", EMFILE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(SavesFolder()).removeRecursively();
+        recorder->boxes.clear();
+        bool opened = false;
+        vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& p) {
+            if (call != vb::FileCall::OpenFolder || p != first || std::exchange(opened, true))
+                return 0;
+            if (c.error == ENOENT) {
+                QDir().rmdir(first);
+                QDir().mkdir(first);
+            }
+            return c.error;
+        });
+        save();
+        vb::SetFileFaultsForTests({});
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(saves(), c.after);
+        if (c.error == ENOENT) {
+            EXPECT_TRUE(recorder->boxes.empty()) << recorder->boxes[0].prompt.toStdString();
+            EXPECT_TRUE(QDir(first).isEmpty());
+            EXPECT_TRUE(QFileInfo::exists(path(name_ + QStringLiteral(" (2)/main.qz"))));
+        } else {
+            ASSERT_EQ(recorder->boxes.size(), 1u);
+            EXPECT_EQ(recorder->boxes[0].prompt.toStdString(),
+                      ("The game could not be saved:\r\nThe folder " + first +
+                       " cannot be created: " + vb::FileSystemErrorText(EMFILE, first) + ".")
+                          .toStdString());
+        }
+    }
 }
 
 } // namespace

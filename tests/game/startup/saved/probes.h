@@ -348,6 +348,38 @@ inline QStringList PidNamespaceWrapper() {
             QStringLiteral("\"$0\" \"$@\"")};
 }
 
+// The probe process below a wrapper's process (PidNamespaceWrapper): the descendant of
+// `wrapper` that runs the probe's program, as this pid namespace numbers it, so that a
+// test can stop and wake it; 0 where there is none.
+inline pid_t ProbeBelow(pid_t wrapper) {
+    std::map<pid_t, pid_t> parentOf;
+    std::vector<pid_t> probes;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = static_cast<pid_t>(entry.toLong(&number));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (fields.size() < 2)
+            continue;
+        parentOf[pid] = static_cast<pid_t>(fields[1].toLong());
+        // The system keeps 15 letters of a program's name.
+        if (text.mid(open + 1, close - open - 1) == QByteArrayLiteral("game_save_probe"))
+            probes.push_back(pid);
+    }
+    for (const pid_t probe : probes)
+        for (pid_t p = probe; parentOf.count(p) && p > 1; p = parentOf[p])
+            if (parentOf[p] == wrapper)
+                return probe;
+    return 0;
+}
+
 // Whether this system lets a process have a pid namespace of its own.
 inline bool PidNamespacesAllowed() {
     const QStringList wrapper = PidNamespaceWrapper();

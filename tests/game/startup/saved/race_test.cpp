@@ -150,45 +150,58 @@ TEST_F(SaveRace, AGameSetAsideByAKilledSaveComesBackThoughItsIdNamesAnotherProce
 // another process, where folders are moved one by one, moves that set aside and stops
 // before it puts its own in place: nothing stands under the name while this save checks
 // it, but the set was not lost, it is the other save's to replace. This save is done;
-// once the other goes on, so is that one, and the name loads its game.
+// once the other goes on, so is that one, and the name loads its game. The same where
+// Saves is a link to a folder elsewhere: the system names where the set went by the
+// folder the link leads to.
 TEST_F(SaveRace, ASetALaterSaveOfTheNameMovesAsideIsNoFailure) {
-    for (const bool exchange : {true, false}) {
-        SCOPED_TRACE(exchange ? "this save exchanges the folders" : "this save moves the folders one by one");
-        QDir(saves()).removeRecursively();
-        SetMarker(1);
-        ASSERT_TRUE(Save("g\\main.qz"));
-        const auto later = start(exchange ? 610 : 620, false,
-                                 {"name=g", "steps=1", "hangat=moved aside", "saves=1", "go=1"});
-        std::vector<std::string> lines;
-        ASSERT_TRUE(ReadUpTo(*later, "ready", lines, Clock::now() + std::chrono::seconds(60)))
-            << later->reap().toStdString();
-        bool setAside = false;
-        SetSaveSeamsForTests(
-            {[&](const QString& step) {
-                 if (step != (exchange ? "exchanged" : "placed"))
-                     return;
-                 later->send("go");
-                 ASSERT_TRUE(
-                     ReadUpTo(*later, "hang moved aside", lines, Clock::now() + std::chrono::seconds(60)))
-                     << later->reap().toStdString();
-                 ASSERT_TRUE(WaitUntilStopped(later->pid(), Clock::now() + std::chrono::seconds(30)));
-                 setAside = !QFileInfo::exists(folder("g"));
-             },
-             exchange});
-        recorder_.boxes.clear();
-        SetMarker(2);
-        EXPECT_TRUE(Save("g\\main.qz"));
-        SetSaveSeamsForTests({});
-        EXPECT_TRUE(setAside);
-        EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+    const QString elsewhere = folder_.path() + QStringLiteral("/saves elsewhere");
+    long index = 610;
+    for (const bool linked : {false, true})
+        for (const bool exchange : {true, false}) {
+            SCOPED_TRACE(std::string(exchange ? "this save exchanges the folders"
+                                              : "this save moves the folders one by one") +
+                         (linked ? ", Saves a link" : ""));
+            QFile::remove(saves());
+            QDir(saves()).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+            if (linked) {
+                ASSERT_TRUE(QDir().mkpath(elsewhere));
+                ASSERT_TRUE(QFile::link(elsewhere, saves()));
+            }
+            SetMarker(1);
+            ASSERT_TRUE(Save("g\\main.qz"));
+            const auto later =
+                start(++index, false, {"name=g", "steps=1", "hangat=moved aside", "saves=1", "go=1"});
+            std::vector<std::string> lines;
+            ASSERT_TRUE(ReadUpTo(*later, "ready", lines, Clock::now() + std::chrono::seconds(60)))
+                << later->reap().toStdString();
+            bool setAside = false;
+            SetSaveSeamsForTests(
+                {[&](const QString& step) {
+                     if (step != (exchange ? "exchanged" : "placed"))
+                         return;
+                     later->send("go");
+                     ASSERT_TRUE(
+                         ReadUpTo(*later, "hang moved aside", lines, Clock::now() + std::chrono::seconds(60)))
+                         << later->reap().toStdString();
+                     ASSERT_TRUE(WaitUntilStopped(later->pid(), Clock::now() + std::chrono::seconds(30)));
+                     setAside = !QFileInfo::exists(folder("g"));
+                 },
+                 exchange});
+            recorder_.boxes.clear();
+            SetMarker(2);
+            EXPECT_TRUE(Save("g\\main.qz"));
+            SetSaveSeamsForTests({});
+            EXPECT_TRUE(setAside);
+            EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
 
-        ASSERT_EQ(::kill(later->pid(), SIGCONT), 0);
-        const long saved = oneSaveDone(*later);
-        const Found f = load(QStringLiteral("g"));
-        EXPECT_TRUE(f.whole()) << f;
-        EXPECT_EQ(f.marker, saved);
-        EXPECT_EQ(hidden().join(", ").toStdString(), "");
-    }
+            ASSERT_EQ(::kill(later->pid(), SIGCONT), 0);
+            const long saved = oneSaveDone(*later);
+            const Found f = load(QStringLiteral("g"));
+            EXPECT_TRUE(f.whole()) << f;
+            EXPECT_EQ(f.marker, saved);
+            EXPECT_EQ(hidden().join(", ").toStdString(), "");
+        }
 }
 
 // Two processes save "g" beside each other, loading it after each save, while a third

@@ -679,6 +679,101 @@ TEST_F(SaveReplaces, AGameMovedAsideIsKeptWhileItsNameIsTaken) {
     EXPECT_EQ(AllEntries(saves()), "first, second");
 }
 
+// Where the file system cannot exchange two folders, an empty folder, as the one the save
+// command makes for its save, is replaced by the set in one step: another process that
+// makes a folder of that name the moment it is free never finds it free, nothing is moved
+// aside, and the save is done.
+TEST_F(SaveReplaces, AnEmptyFolderIsReplacedInOneStepWhereFoldersCannotBeExchanged) {
+    const QString target = QDir::cleanPath(folder("g"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    bool free = false;
+    std::set<QString> steps;
+    SetSaveSeamsForTests({[&](const QString& step) {
+                              steps.insert(step);
+                              if (!NameTaken(target)) {
+                                  free = true;
+                                  QDir().mkpath(target);
+                                  WriteFile(target + "/theirs.txt", "another process");
+                              }
+                          },
+                          false});
+    lMoney(0) = 22;
+    EXPECT_TRUE(Save("g\\main.qz"));
+    SetSaveSeamsForTests({});
+    EXPECT_TRUE(recorder_.boxes.empty()) << refusal().toStdString();
+    EXPECT_FALSE(free);
+    EXPECT_TRUE(steps.count("placed"));
+    EXPECT_FALSE(steps.count("moved aside"));
+    EXPECT_EQ(AllEntries(saves()), "first, g, second");
+    lMoney(0) = 0;
+    ASSERT_TRUE(Load("g\\main.qz"));
+    EXPECT_EQ(lMoney(0), 22);
+}
+
+// An empty folder that cannot take its name back once the save has failed is no game
+// saved there before: it goes, the message says only why the save failed, and no hidden
+// folder is left. Where the folders are moved one by one (the one rename onto the empty
+// folder refused, as when something came into it that moment, and another process takes
+// the name once it was moved aside), and where they are exchanged (a file of the set gone
+// once it has the name, and the exchange back fails).
+TEST_F(SaveReplaces, AnEmptyFolderThatCannotTakeItsNameBackIsNoGameToKeep) {
+    const QString target = QDir::cleanPath(folder("g"));
+    const struct Case {
+        const char* what;
+        bool exchange;
+        int refused;      // the rename to the name that fails, counted from 1
+        int error;        // and how
+        const char* step; // where something else takes the name, or a file of the set
+        QString why;      // after the name
+        bool another;     // another process's folder has the name after
+    } cases[] = {
+        {"moving the folders one by one", false, 1, ENOTEMPTY, "moved aside", {}, true},
+        {"exchanging the folders", true, 2, EIO, "exchanged",
+         "/Planet 01.qz: The file was written, but is missing now.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(target).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(target));
+        int toTarget = 0;
+        vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+            return call == vb::FileCall::Rename && path == target && ++toTarget == c.refused ? c.error : 0;
+        });
+        SetSaveSeamsForTests({[&](const QString& step) {
+                                  if (step != c.step)
+                                      return;
+                                  if (c.another) {
+                                      QDir().mkpath(target);
+                                      WriteFile(target + "/theirs.txt", "another process");
+                                  } else {
+                                      QFile::remove(target + "/Planet 01.qz");
+                                  }
+                              },
+                              c.exchange});
+        recorder_.boxes.clear();
+        EXPECT_FALSE(Save("g\\main.qz"));
+        vb::SetFileFaultsForTests({});
+        SetSaveSeamsForTests({});
+        const std::string prompt = refusal().toStdString();
+        // The system says the name is taken in one of two ways.
+        auto message = [&](const QString& why) {
+            return ("The game could not be saved:\r\n" + target + why).toStdString();
+        };
+        if (c.another) {
+            EXPECT_TRUE(prompt == message(": " + vb::FileSystemErrorText(ENOTEMPTY, target)) ||
+                        prompt == message(": " + vb::FileSystemErrorText(EEXIST, target)))
+                << prompt;
+        } else {
+            EXPECT_EQ(prompt, message(c.why));
+        }
+        EXPECT_EQ(AllEntries(saves()), "first, g, second");
+        if (c.another) {
+            EXPECT_EQ(ReadFolder(target).keys(), QStringList{"theirs.txt"});
+        }
+        EXPECT_FALSE(AnyFileOpen());
+    }
+}
+
 // A complete set and a game moved aside that a stopped save left for a name under
 // which no saved game stands: they may be the only copies of those games. The next save
 // beside them keeps them and names them once, as the player's; once the name is free,

@@ -529,7 +529,8 @@ QString keptGame(const Leftover& leftover, const QString& target, Standing stand
 // put there in that second. It takes a name of its own beside it, as the command names a
 // new folder (the same name, with " (n)" after it), in a folder made for it first so that
 // no copy's command takes that name meanwhile. Where that fails, it is kept and named.
-void putUnderFreeName(const Leftover& leftover, const QString& target) {
+// Whether it has a name now.
+bool putUnderFreeName(const Leftover& leftover, const QString& target) {
     static const QRegularExpression numbered(QStringLiteral(" \\(\\d+\\)$"));
     const QFileInfo t(target);
     NewSaveFolder made;
@@ -549,6 +550,7 @@ void putUnderFreeName(const Leftover& leftover, const QString& target) {
             QStringLiteral("a game saved by a save that did not finish, for %1, which another game has taken")
                 .arg(target),
             true);
+    return moved;
 }
 
 // The program folder as the file system takes it.
@@ -1003,22 +1005,26 @@ void CleanSaveLeftovers(const QString& folder) {
             removeEmptyFolder(target);
         if (const Leftover* back = restoreTarget(target, leftovers); back && claimed)
             removeEmptyFolder(target, back->lock->fd);
+        // Kept where they stand: games of the save command's that found no name of their own.
+        std::set<const Leftover*> nameless;
         if (claimed)
             for (const Leftover& l : leftovers)
                 if (holdsGame(l.kind) && (l.lock->fd < 0 || standsUnder(l.lock->fd, l.path)) &&
-                    isFolder(l.path) && !isEmptyFolder(l.path))
-                    putUnderFreeName(l, target);
+                    isFolder(l.path) && !isEmptyFolder(l.path) && !putUnderFreeName(l, target))
+                    nameless.insert(&l);
         // Unfinished sets go. A complete set or a game moved aside goes once a saved game
         // that loads stands under its name, as the save that put it there would have
         // removed it; until then it may be the only good copy of a game.
         const bool keeps = std::any_of(leftovers.begin(), leftovers.end(),
                                        [](const Leftover& l) { return holdsGame(l.kind); });
         const Standing standing = keeps ? standingUnder(target) : Standing::noGame;
-        // The marks go last: a clean-up stopped before finds the folder's mark again.
+        // The marks go last: a clean-up stopped before finds the folder's mark again. They
+        // stay with a game that found no name, so that a later clean-up gives it one.
         for (const bool marks : {false, true})
             for (const Leftover& l : leftovers) {
                 // A folder under that name since is not the one found dead.
-                if ((l.kind == kClaimed) != marks || (l.lock->fd >= 0 && !standsUnder(l.lock->fd, l.path)))
+                if ((l.kind == kClaimed) != marks || nameless.count(&l) || (marks && !nameless.empty()) ||
+                    (l.lock->fd >= 0 && !standsUnder(l.lock->fd, l.path)))
                     continue;
                 if (holdsGame(l.kind) && standing != Standing::game && isFolder(l.path))
                     keep(l.path, keptGame(l, target, standing), true);

@@ -228,8 +228,8 @@ TEST_F(SaveCommand, AnEmptyFolderAKilledSaveCommandSetAsideDoesNotComeBack) {
 
 // A game a killed save command left complete, whose name another copy's command took in
 // that second (the killed copy had moved its empty folder aside, where folders are moved
-// one by one): the load command puts it under the next name, and Saves offers both games;
-// nothing stays hidden.
+// one by one). While no folder can be made for it, the load command leaves it hidden;
+// then it puts it under the next name, and Saves offers both games; nothing stays hidden.
 TEST_F(SaveCommand, AKilledSaveCommandsGameWhoseNameWasTakenGetsANameOfItsOwn) {
     // Saved first, and put in place with the leftovers: a save's clean-up would put the
     // complete set under the free name.
@@ -238,10 +238,23 @@ TEST_F(SaveCommand, AKilledSaveCommandsGameWhoseNameWasTakenGetsANameOfItsOwn) {
     SetMarker(2);
     ASSERT_TRUE(Save("y\\main.qz"));
     const QString dead = QStringLiteral("-99999.1-1");
-    ASSERT_TRUE(QDir().mkpath(folder("." + kFirst + ".claimed" + dead)));
+    const QString complete = "." + kFirst + ".complete" + dead;
+    const QString claimed = "." + kFirst + ".claimed" + dead;
+    ASSERT_TRUE(QDir().mkpath(folder(claimed)));
     ASSERT_TRUE(QDir().mkpath(folder("." + kFirst + ".replaced" + dead)));
-    ASSERT_TRUE(QDir(saves()).rename("x", "." + kFirst + ".complete" + dead));
+    ASSERT_TRUE(QDir(saves()).rename("x", complete));
     ASSERT_TRUE(QDir(saves()).rename("y", kFirst));
+
+    const QString next = QDir::cleanPath(folder(kSecond));
+    vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+        return call == vb::FileCall::MakeFolder && path == next ? EACCES : 0;
+    });
+    recorder_.boxes.clear();
+    frmMDI->menuItem(QStringLiteral("load"))->trigger();
+    vb::SetFileFaultsForTests({});
+    EXPECT_EQ(offered(), kFirst.toStdString());
+    EXPECT_EQ(hidden().join(", ").toStdString(), (claimed + ", " + complete).toStdString());
+
     recorder_.boxes.clear();
     frmMDI->menuItem(QStringLiteral("load"))->trigger();
     EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();

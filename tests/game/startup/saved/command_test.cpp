@@ -8,6 +8,7 @@
 #include "game/screens/main/frmMDI.h"
 
 #include <QAction>
+#include <functional>
 
 namespace savedtest {
 namespace {
@@ -54,6 +55,29 @@ protected:
         }
         EXPECT_TRUE(WaitUntilStopped(copy->pid(), Clock::now() + std::chrono::seconds(30)));
         return hang->substr(5);
+    }
+
+    // Kills a copy at each step of the save command in turn, starting from an empty Saves,
+    // and after each kill calls `row` with the step and the game the copy was saving. The
+    // steps reached.
+    std::set<std::string>
+    killAtEachStep(bool exchange, long index,
+                   const std::function<void(const std::string& at, long pending)>& row) {
+        std::set<std::string> reached;
+        for (int step = 1; !HasFatalFailure(); ++step) {
+            QDir(saves()).removeRecursively();
+            std::unique_ptr<Probe> copy;
+            const auto at = startStoppedAt(step, ++index, exchange, copy);
+            if (!at)
+                break;
+            SCOPED_TRACE("killed after " + *at);
+            reached.insert(*at);
+            const std::optional<long> pending = Tally(copy->lines()).pending;
+            EXPECT_TRUE(pending);
+            EXPECT_TRUE(copy->reap().isEmpty());
+            row(*at, pending.value_or(-1));
+        }
+        return reached;
     }
 };
 
@@ -129,41 +153,27 @@ TEST_F(SaveCommand, TwoCopiesThatSaveInOneSecondSaveUnderNamesOfTheirOwn) {
 TEST_F(SaveCommand, AKilledSaveCommandLeavesNoFolderWithoutAGame) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
-        std::set<std::string> killedAt;
-        long index = exchange ? 400 : 500;
-        for (int step = 1;; ++step) {
-            QDir(saves()).removeRecursively();
-            std::unique_ptr<Probe> copy;
-            const auto at = startStoppedAt(step, ++index, exchange, copy);
-            if (!at)
-                break;
-            SCOPED_TRACE("killed after " + *at);
-            killedAt.insert(*at);
-            const Account a = Tally(copy->lines());
-            ASSERT_TRUE(a.pending);
-            EXPECT_TRUE(copy->reap().isEmpty());
-            // The mark comes first: a kill before the folder is made leaves none.
-            if (*at == "marked") {
-                EXPECT_EQ(offered(), "");
-            }
-
-            // The load command, cancelled in its folder browser.
-            recorder_.boxes.clear();
-            frmMDI->menuItem(QStringLiteral("load"))->trigger();
-            EXPECT_EQ(recorder_.folderPrompts.size(), 1u);
-            recorder_.folderPrompts.clear();
-            EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
-            const bool complete = *at == "exchanged" || *at == "placed";
-            EXPECT_EQ(offered(), complete ? kFirst.toStdString() : "");
-            if (complete) {
-                const Found f = load(kFirst);
-                EXPECT_TRUE(f.whole()) << f;
-                EXPECT_EQ(f.marker, *a.pending) << f;
-            }
-            EXPECT_EQ(hidden().join(", ").toStdString(), "");
-            if (HasFatalFailure())
-                return;
-        }
+        const auto killedAt =
+            killAtEachStep(exchange, exchange ? 400 : 500, [&](const std::string& at, long pending) {
+                // The mark comes first: a kill before the folder is made leaves none.
+                if (at == "marked") {
+                    EXPECT_EQ(offered(), "");
+                }
+                // The load command, cancelled in its folder browser.
+                recorder_.boxes.clear();
+                frmMDI->menuItem(QStringLiteral("load"))->trigger();
+                EXPECT_EQ(recorder_.folderPrompts.size(), 1u);
+                recorder_.folderPrompts.clear();
+                EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
+                const bool complete = at == "exchanged" || at == "placed";
+                EXPECT_EQ(offered(), complete ? kFirst.toStdString() : "");
+                if (complete) {
+                    const Found f = load(kFirst);
+                    EXPECT_TRUE(f.whole()) << f;
+                    EXPECT_EQ(f.marker, pending) << f;
+                }
+                EXPECT_EQ(hidden().join(", ").toStdString(), "");
+            });
         for (const char* step : {"named", "marked", "made", "Planet 01.qz", "main.qz", "synced",
                                  exchange ? "exchanged" : "placed"})
             EXPECT_TRUE(killedAt.count(step)) << step;
@@ -177,21 +187,11 @@ TEST_F(SaveCommand, AKilledSaveCommandLeavesNoFolderWithoutAGame) {
 TEST_F(SaveCommand, ACopyKilledInItsSaveAndOneThatSavesInThatSecondLoseNoGame) {
     for (const bool exchange : {true, false}) {
         SCOPED_TRACE(exchange ? "exchanging the folders" : "moving the folders one by one");
-        long index = exchange ? 600 : 700;
+        long index = exchange ? 650 : 750;
         bool synced = false;
-        for (int step = 1;; ++step) {
-            QDir(saves()).removeRecursively();
-            std::unique_ptr<Probe> killed;
-            const auto at = startStoppedAt(step, ++index, exchange, killed);
-            if (!at)
-                break;
-            SCOPED_TRACE("killed after " + *at);
-            const std::optional<long> pending = Tally(killed->lines()).pending;
-            ASSERT_TRUE(pending);
-            EXPECT_TRUE(killed->reap().isEmpty());
+        killAtEachStep(exchange, exchange ? 600 : 700, [&](const std::string& at, long pending) {
             const bool complete = synced;
-            synced = synced || *at == "synced";
-
+            synced = synced || at == "synced";
             const auto copy = start(++index, exchange, {"command=1", "saves=1"});
             const long ofCopy = oneSaveDone(*copy);
             recorder_.boxes.clear();
@@ -199,12 +199,10 @@ TEST_F(SaveCommand, ACopyKilledInItsSaveAndOneThatSavesInThatSecondLoseNoGame) {
             recorder_.folderPrompts.clear();
             EXPECT_TRUE(recorder_.boxes.empty()) << recorder_.boxes.front().prompt.toStdString();
             const std::multiset<long> games =
-                complete ? std::multiset<long>{*pending, ofCopy} : std::multiset<long>{ofCopy};
+                complete ? std::multiset<long>{pending, ofCopy} : std::multiset<long>{ofCopy};
             EXPECT_EQ(offeredGames(), games);
             EXPECT_EQ(hidden().join(", ").toStdString(), "");
-            if (HasFatalFailure())
-                return;
-        }
+        });
         EXPECT_TRUE(synced);
     }
 }

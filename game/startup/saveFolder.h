@@ -9,23 +9,22 @@
 // old folder is moved aside (".replaced-") once the complete set is renamed
 // ".complete-", and the new one put in its place.
 //
-// A save that was stopped half-way (the process killed) leaves such hidden folders.
-// The next save beside them finishes or removes them: a missing target is
-// restored from the newest complete set, else from the set moved aside; a game the save
-// command's save left that another game's has taken the name of gets a name of its own
-// beside it (NewSaveFolder). Unfinished
-// sets go; a complete set or a game moved aside goes only once a saved game that loads
-// stands under its name (files of the player's may lie beside it), as it may be the
-// only copy of a game, and is otherwise kept and named to the player. The folders of a
-// name that a save still running has hidden folders for are left alone, as that save
-// may yet put them in place. A save is known to run by the advisory lock (flock) it
-// holds on its work folder and on the folder it replaces (SaveLocks), which every
-// process that shares the folder sees, in whatever pid namespace or on whatever
-// machine, and which the system lets go when the process ends, however it ends. A save
-// of an earlier version holds none; nor does one on a file system that refuses locks:
-// its folders count as running while a process of the id and start in their names
-// runs (a process that has the same id but started at another time, after a restart,
-// is not that save).
+// A save that was stopped half-way (the process killed) leaves such hidden folders. The
+// next save beside them finishes or removes them: a missing target is restored from the
+// newest complete set, else from the set moved aside; a game a stopped save command
+// left, whose name another copy's game has taken since, gets a name of its own beside
+// it (NewSaveFolder). Unfinished sets go; a complete set or a game moved aside goes
+// only once a saved game that loads stands under its name (files of the player's may
+// lie beside it), as it may be the only copy of a game, and is otherwise kept and named
+// to the player. The folders of a name that a save still running has hidden folders for
+// are left alone, as that save may yet put them in place. A save is known to run by the
+// advisory lock (flock) it holds on its work folder and on the folder it replaces
+// (SaveLocks), which every process that shares the folder sees, in whatever pid
+// namespace or on whatever machine, and which the system lets go when the process ends,
+// however it ends. A save of an earlier version holds none; nor does one on a file
+// system that refuses locks: its folders count as running while a process of the id and
+// start in their names runs (a process that has the same id but started at another
+// time, after a restart, is not that save).
 //
 // A save counts as done only once the name holds every file it wrote, whole; else the
 // game that stood there before takes the name back and the save fails.

@@ -316,16 +316,36 @@ inline int GiveIdToAnother(const QString& saves, pid_t from, pid_t to) {
     return renamed;
 }
 
+// What the system tells of a process (/proc/<pid>/stat): the name of its program (15
+// letters at most) and the fields after the name, from its state on; nothing where it
+// cannot be read, as for a process that ended.
+struct ProcessStat {
+    QByteArray name;
+    QList<QByteArray> fields;
+};
+inline std::optional<ProcessStat> ReadProcessStat(const QString& pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const QByteArray text = stat.readAll();
+    const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return std::nullopt;
+    ProcessStat s{text.mid(open + 1, close - open - 1), text.mid(close + 2).split(' ')};
+    if (s.fields.size() < 2)
+        return std::nullopt;
+    return s;
+}
+
 // Waits until process pid has stopped (a probe that said "hang" stops itself right after;
 // a SIGCONT sent before would be lost); whether it did within `until`.
 inline bool WaitUntilStopped(pid_t pid, Clock::time_point until) {
     for (;;) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
+        const std::optional<ProcessStat> stat = ReadProcessStat(QString::number(pid));
+        if (!stat)
             return false;
-        const QByteArray text = stat.readAll();
-        const qsizetype close = text.lastIndexOf(')');
-        if (close >= 0 && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't'))
+        if (stat->fields[0] == "T" || stat->fields[0] == "t")
             return true;
         if (MillisecondsLeft(until) == 0)
             return false;
@@ -357,20 +377,11 @@ inline pid_t ProbeBelow(pid_t wrapper) {
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const pid_t pid = static_cast<pid_t>(entry.toLong(&number));
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly))
+        const std::optional<ProcessStat> stat = number ? ReadProcessStat(entry) : std::nullopt;
+        if (!stat)
             continue;
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
-        if (open < 0 || close < open)
-            continue;
-        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() < 2)
-            continue;
-        parentOf[pid] = static_cast<pid_t>(fields[1].toLong());
-        // The system keeps 15 letters of a program's name.
-        if (text.mid(open + 1, close - open - 1) == QByteArrayLiteral("game_save_probe"))
+        parentOf[pid] = static_cast<pid_t>(stat->fields[1].toLong());
+        if (stat->name == QByteArrayLiteral("game_save_probe"))
             probes.push_back(pid);
     }
     for (const pid_t probe : probes)

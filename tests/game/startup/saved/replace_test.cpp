@@ -682,7 +682,8 @@ TEST_F(SaveReplaces, AGameMovedAsideIsKeptWhileItsNameIsTaken) {
 // Where the file system cannot exchange two folders, an empty folder, as the one the save
 // command makes for its save, is replaced by the set in one step: another process that
 // makes a folder of that name the moment it is free never finds it free, nothing is moved
-// aside, and the save is done.
+// aside, and the save is done. Where the system refuses that rename, the save fails and
+// the empty folder stays.
 TEST_F(SaveReplaces, AnEmptyFolderIsReplacedInOneStepWhereFoldersCannotBeExchanged) {
     const QString target = QDir::cleanPath(folder("g"));
     ASSERT_TRUE(QDir().mkpath(target));
@@ -708,6 +709,23 @@ TEST_F(SaveReplaces, AnEmptyFolderIsReplacedInOneStepWhereFoldersCannotBeExchang
     lMoney(0) = 0;
     ASSERT_TRUE(Load("g\\main.qz"));
     EXPECT_EQ(lMoney(0), 22);
+
+    // That rename refused for another cause fails the save, and the empty folder stays.
+    QDir(target).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(target));
+    vb::SetFileFaultsForTests([&](vb::FileCall call, const QString& path) {
+        return call == vb::FileCall::Rename && path == target ? EIO : 0;
+    });
+    SetSaveSeamsForTests({{}, false});
+    recorder_.boxes.clear();
+    EXPECT_FALSE(Save("g\\main.qz"));
+    vb::SetFileFaultsForTests({});
+    SetSaveSeamsForTests({});
+    EXPECT_EQ(refusal().toStdString(),
+              ("The game could not be saved:\r\n" + target + ": " + vb::FileSystemErrorText(EIO, target))
+                  .toStdString());
+    EXPECT_TRUE(QDir(target).isEmpty());
+    EXPECT_EQ(AllEntries(saves()), "first, g, second");
 }
 
 // An empty folder that cannot take its name back once the save has failed is no game
